@@ -1,0 +1,141 @@
+#include "storage/BlockCipher.h"
+
+#include <cryptopp/aes.h>
+#include <cryptopp/ripemd.h>
+
+#include <QHash>
+#include <QMutex>
+#include <cstring>
+
+namespace mw {
+
+namespace {
+
+using Block = std::array<uint8_t, 16>;
+
+// What a key string derives to: the AES-128 round keys of K = RIPEMD-128(key
+// bytes) and the starting feedback F0 = E(K, 16 x 0xFF).
+struct DerivedKey {
+    CryptoPP::AES::Encryption encryption;
+    CryptoPP::AES::Decryption decryption;
+    Block f0{};
+};
+
+std::shared_ptr<const DerivedKey> Derive(const QByteArray& keyBytes) {
+    auto derived = std::make_shared<DerivedKey>();
+    uint8_t k[CryptoPP::RIPEMD128::DIGESTSIZE];
+    CryptoPP::RIPEMD128 hash;
+    hash.CalculateDigest(k, reinterpret_cast<const uint8_t*>(keyBytes.constData()),
+                         std::size_t(keyBytes.size()));
+    derived->encryption.SetKey(k, sizeof k);
+    derived->decryption.SetKey(k, sizeof k);
+    Block ones;
+    ones.fill(0xFF);
+    derived->encryption.ProcessBlock(ones.data(), derived->f0.data());
+    std::memset(k, 0, sizeof k);
+    return derived;
+}
+
+// Derived keys by key bytes. Few keys are ever used (the field key and a master
+// password), so the cache stays small; it is bounded all the same.
+class KeyCache {
+public:
+    std::shared_ptr<const DerivedKey> get(const QByteArray& keyBytes) {
+        QMutexLocker lock(&m_mutex);
+        auto it = m_keys.constFind(keyBytes);
+        if (it != m_keys.constEnd()) {
+            return *it;
+        }
+        if (m_keys.size() >= kMaxKeys) {
+            m_keys.clear();
+        }
+        auto derived = Derive(keyBytes);
+        m_keys.insert(keyBytes, derived);
+        return derived;
+    }
+
+    void clear() {
+        QMutexLocker lock(&m_mutex);
+        m_keys.clear();
+    }
+
+private:
+    static constexpr qsizetype kMaxKeys = 8;
+    QMutex m_mutex;
+    QHash<QByteArray, std::shared_ptr<const DerivedKey>> m_keys;
+};
+
+KeyCache& Cache() {
+    static KeyCache cache;
+    return cache;
+}
+
+inline void XorInto(uint8_t* dst, const uint8_t* a, const uint8_t* b, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        dst[i] = a[i] ^ b[i];
+    }
+}
+
+}  // namespace
+
+struct BlockCipher::Impl {
+    std::shared_ptr<const DerivedKey> key;
+    Block f{};
+};
+
+BlockCipher::BlockCipher() : d(std::make_unique<Impl>()) {}
+BlockCipher::~BlockCipher() = default;
+
+void BlockCipher::InitKey(const QByteArray& keyBytes) {
+    d->key = Derive(keyBytes);
+    d->f = d->key->f0;
+}
+
+std::unique_ptr<BlockCipher> BlockCipher::ForKey(const QByteArray& keyBytes) {
+    auto cipher = std::make_unique<BlockCipher>();
+    cipher->d->key = Cache().get(keyBytes);
+    cipher->d->f = cipher->d->key->f0;
+    return cipher;
+}
+
+void BlockCipher::ClearKeyCache() { Cache().clear(); }
+
+void BlockCipher::EncodeBuffer(uint8_t* buffer, std::size_t length) {
+    const auto& enc = d->key->encryption;
+    Block& f = d->f;
+    std::size_t pos = 0;
+    Block in;
+    for (; pos + 16 <= length; pos += 16) {
+        uint8_t* p = buffer + pos;
+        XorInto(in.data(), p, f.data(), 16);
+        enc.ProcessBlock(in.data(), p);   // C = E(K, P xor F)
+        XorInto(f.data(), p, f.data(), 16);  // F = C xor F
+    }
+    if (pos < length) {
+        Block s;
+        enc.ProcessBlock(f.data(), s.data());
+        XorInto(buffer + pos, buffer + pos, s.data(), length - pos);
+    }
+}
+
+void BlockCipher::DecodeBuffer(uint8_t* buffer, std::size_t length) {
+    const auto& enc = d->key->encryption;
+    const auto& dec = d->key->decryption;
+    Block& f = d->f;
+    std::size_t pos = 0;
+    Block c;
+    for (; pos + 16 <= length; pos += 16) {
+        uint8_t* p = buffer + pos;
+        std::memcpy(c.data(), p, 16);
+        dec.ProcessBlock(c.data(), p);       // D(K, C)
+        XorInto(p, p, f.data(), 16);         // P = D(K, C) xor F
+        XorInto(f.data(), c.data(), f.data(), 16);  // F = C xor F
+    }
+    if (pos < length) {
+        Block s;
+        enc.ProcessBlock(f.data(), s.data());
+        XorInto(buffer + pos, buffer + pos, s.data(), length - pos);
+    }
+}
+
+}  // namespace mw

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace mw {
+
+// The field codec: every field of every record file passes through it.
+// A text becomes its UTF-16LE bytes inside an AACS block (24-byte header +
+// payload), the payload is encrypted with the block cipher under the key, and
+// the block is written as upper-case hexadecimal, so every text is one ASCII line.
+
+// The fixed field key (a build setting).
+QString FieldKey();
+
+// Text -> line, with the fixed field key.
+QString Encode64(const QString& text);
+// Line -> text. `version` is the file's version header as found ("[v3.3]",
+// "[v1.0]" for a headerless file); the eight legacy versions mean the legacy
+// text form, everything else means AACS blocks in hexadecimal. A line that is
+// not readable gives the empty text. Throws CodecError on a foreign character in
+// a hexadecimal line or on a block whose sizes do not add up.
+QString Decode64(const QString& line, const QString& version);
+
+// The same transformation with a caller's key. An empty key stores the payload
+// unencrypted.
+QString EncodeWithKey(const QString& text, const QString& key);
+// Returns false (and an empty text) when the line holds no readable block for
+// that key. Throws CodecError as Decode64 does.
+bool DecodeWithKey(const QString& line, const QString& key, QString& text);
+
+// True for the eight versions whose fields are in the legacy text form.
+bool IsLegacyVersion(const QString& version);
+
+// Reads the legacy text form; stops at the first character outside the legacy
+// alphabet and never fails.
+QString DecodeLegacy(const QString& line);
+// The legacy alphabet (64 characters in their fixed order).
+const QString& LegacyAlphabet();
+
+// Pieces of the block form, exposed for tests and the data tool.
+QByteArray KeyBytes(const QString& key);  // the key text in Windows-1252
+QByteArray HexToBytes(const QString& line);  // throws CodecError
+QString BytesToHex(const QByteArray& bytes);
+// The CRC of the AACS format: reflected 0xEDB88320, start 0, no final inversion.
+quint32 AacsCrc(const QByteArray& data);
+
+}  // namespace mw

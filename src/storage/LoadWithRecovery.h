@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "storage/RecordFile.h"
+
+namespace mw {
+
+class Prompter;
+
+enum class LoadOutcome {
+    Missing,          // no file: the module starts empty or with its defaults
+    Loaded,           // read completely
+    RestoredBackup,   // damaged, the backup was put in its place and read
+    KeptPartial,      // damaged, the user kept what was read before the failure
+    Emptied,          // damaged and no backup (or a damaged backup): warning shown
+};
+
+// Loads a record file that has recovery. `read` reads the module's fields from
+// the reader, adding each record to the collection as it is read; `clear`
+// empties the collection. On a failure the "Ladefehler" question (with a
+// backup) or warning (without one) is shown through the prompter.
+LoadOutcome LoadWithRecovery(const QString& path, ReaderKind kind, Prompter& prompter,
+                             const std::function<void(RecordReader&)>& read,
+                             const std::function<void()>& clear);
+
+// After the answer No the damaged file stays in place; its next save must not
+// move it into the backup slot, where the good backup is. These track that.
+void MarkKeptDamaged(const QString& path);
+bool TakeKeptDamaged(const QString& path);
+
+}  // namespace mw

@@ -1,0 +1,324 @@
+#include "storage/RecordFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <cstring>
+
+#include "storage/Ansi.h"
+#include "storage/CodecError.h"
+#include "storage/FieldCodec.h"
+#include "storage/LoadWithRecovery.h"
+#include "storage/ValueText.h"
+#include "storage/WriteFault.h"
+
+namespace mw {
+
+QString VersionHeader() { return QLatin1Char('[') + kVersionText + QLatin1Char(']'); }
+
+namespace {
+
+QString Companion(const QString& path, const QString& extension) {
+    const QFileInfo info(path);
+    QString base = info.fileName();
+    if (base.endsWith(QLatin1String(".mwk"), Qt::CaseInsensitive)) {
+        base.chop(4);
+    }
+    return info.dir().filePath(base + extension);
+}
+
+// German text for the reason a write failed.
+QString Reason(int error) {
+    switch (error) {
+        case ENOSPC:
+        case EDQUOT:
+            return QStringLiteral("Auf dem Datenträger ist nicht genügend Speicherplatz frei.");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("Der Zugriff wurde verweigert.");
+        case ENOENT:
+        case ENOTDIR:
+            return QStringLiteral("Der Ordner existiert nicht.");
+        case EROFS:
+            return QStringLiteral("Der Datenträger ist schreibgeschützt.");
+        case EIO:
+            return QStringLiteral("Beim Schreiben auf den Datenträger ist ein Fehler aufgetreten.");
+        default:
+            return QStringLiteral("Systemfehler %1 (%2).")
+                .arg(error)
+                .arg(QString::fromLocal8Bit(std::strerror(error)));
+    }
+}
+
+[[noreturn]] void FailSave(const QString& path, int error) {
+    throw SaveError(QStringLiteral("Die Datei\r\n\r\n%1\r\n\r\nkonnte nicht gespeichert werden. %2")
+                        .arg(QDir::toNativeSeparators(path), Reason(error)));
+}
+
+// Fails with the given errno when a test asked for a fault at this step.
+int Faulted(WriteStep step) { return TestWriteFault() ? TestWriteFault()(step) : 0; }
+
+bool WriteAll(int fd, const char* data, qsizetype size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, std::size_t(size));
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+void SyncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Makes a temporary name beside `path` and creates the file exclusively.
+int CreateTemporary(const QString& path, QByteArray& tempName) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempName = QFile::encodeName(path) + ".tmp" + QByteArray::number(::getpid()) + "_" +
+                   QByteArray::number(attempt);
+        const int fd = ::open(tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// Gives the current content of `file` the name `backup` without removing
+// `file`: a hard link (or a copy where links are not possible) under a
+// temporary name, renamed over the old backup.
+bool KeepAsBackup(const QByteArray& file, const QByteArray& backup) {
+    QByteArray temp = backup + ".tmp" + QByteArray::number(::getpid());
+    ::unlink(temp.constData());
+    if (::link(file.constData(), temp.constData()) != 0) {
+        QFile source(QFile::decodeName(file));
+        if (!source.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        const QByteArray content = source.readAll();
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            return false;
+        }
+        const bool ok = WriteAll(fd, content.constData(), content.size()) && ::fsync(fd) == 0;
+        ::close(fd);
+        if (!ok) {
+            ::unlink(temp.constData());
+            return false;
+        }
+    }
+    if (::rename(temp.constData(), backup.constData()) != 0) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString BackupPath(const QString& path) { return Companion(path, QStringLiteral(".bak")); }
+QString ErrorPath(const QString& path) { return Companion(path, QStringLiteral(".err")); }
+
+bool MakeFolder(const QString& path) {
+    if (path.isEmpty()) {
+        return false;
+    }
+    QDir dir(path);
+    if (dir.exists()) {
+        return true;
+    }
+    // Create parent by parent so every folder made here is the owner's only.
+    const QString absolute = QDir::cleanPath(dir.absolutePath());
+    const QStringList parts = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString current;
+    for (const QString& part : parts) {
+        current += QLatin1Char('/') + part;
+        if (!QFileInfo::exists(current)) {
+            ::mkdir(QFile::encodeName(current).constData(), 0700);
+        }
+    }
+    return QDir(absolute).exists();
+}
+
+void WriteFileAtomically(const QString& path, const QByteArray& content, bool createCopies) {
+    const QString folder = QFileInfo(path).absolutePath();
+    QByteArray tempName;
+    int fd = CreateTemporary(path, tempName);
+    if (fd < 0) {
+        FailSave(path, errno);
+    }
+    int error = 0;
+    if ((error = Faulted(WriteStep::Write)) != 0 ||
+        (!WriteAll(fd, content.constData(), content.size()) && (error = errno) != 0) ||
+        (error = Faulted(WriteStep::Sync)) != 0 || (::fsync(fd) != 0 && (error = errno) != 0)) {
+        ::close(fd);
+        ::unlink(tempName.constData());
+        FailSave(path, error);
+    }
+    if (::close(fd) != 0) {
+        error = errno;
+        ::unlink(tempName.constData());
+        FailSave(path, error);
+    }
+    const QByteArray target = QFile::encodeName(path);
+    // A damaged file the user chose to keep never takes the good backup's place.
+    const bool keptDamaged = TakeKeptDamaged(path);
+    if (createCopies && !keptDamaged && QFileInfo::exists(path)) {
+        // As before, a backup that cannot be made does not stop the save.
+        KeepAsBackup(target, QFile::encodeName(BackupPath(path)));
+    }
+    if ((error = Faulted(WriteStep::Rename)) != 0 ||
+        (::rename(tempName.constData(), target.constData()) != 0 && (error = errno) != 0)) {
+        ::unlink(tempName.constData());
+        if (keptDamaged) {
+            MarkKeptDamaged(path);
+        }
+        FailSave(path, error);
+    }
+    SyncFolder(folder);
+}
+
+// ---- RecordWriter ----
+
+RecordWriter::RecordWriter(const QString& path) : m_path(path) {}
+
+void RecordWriter::header() { rawLine(VersionHeader()); }
+
+void RecordWriter::rawLine(const QString& line) {
+    m_content += ToAnsi(line);
+    m_content += "\r\n";
+}
+
+void RecordWriter::field(const QString& text) {
+    // Encoded fields are plain ASCII.
+    m_content += Encode64(text).toLatin1();
+    m_content += "\r\n";
+}
+
+void RecordWriter::fieldWithKey(const QString& text, const QString& key) {
+    m_content += EncodeWithKey(text, key).toLatin1();
+    m_content += "\r\n";
+}
+
+void RecordWriter::intField(qint64 value) { field(IntToText(value)); }
+void RecordWriter::flagField(bool value) { field(FlagToText(value)); }
+void RecordWriter::dateTimeNumberField(double days) { field(DateTimeNumberToText(days)); }
+
+void RecordWriter::commit(bool createCopies) {
+    WriteFileAtomically(m_path, m_content, createCopies);
+}
+
+// ---- RecordReader ----
+
+RecordReader::RecordReader(const QString& path, ReaderKind kind) : m_path(path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw LoadError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden: %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        throw LoadError(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    split(content, kind);
+}
+
+RecordReader::RecordReader(const QByteArray& content, ReaderKind kind, const QString& path)
+    : m_path(path) {
+    split(content, kind);
+}
+
+void RecordReader::split(const QByteArray& content, ReaderKind kind) {
+    // Lines end in CR LF; a lone CR or LF ends a line too.
+    qsizetype start = 0;
+    const qsizetype n = content.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = content[i];
+        if (c == '\r' || c == '\n') {
+            m_lines.append(FromAnsi(content.mid(start, i - start)));
+            if (c == '\r' && i + 1 < n && content[i + 1] == '\n') {
+                ++i;
+            }
+            start = i + 1;
+        }
+    }
+    if (start < n) {
+        m_lines.append(FromAnsi(content.mid(start)));
+    }
+    if (kind == ReaderKind::Requiring) {
+        m_version = m_lines.isEmpty() ? QString() : m_lines.first();
+        m_next = m_lines.isEmpty() ? 0 : 1;
+    } else if (!m_lines.isEmpty() && m_lines.first().contains(QLatin1String("[v"))) {
+        m_version = m_lines.first();
+        m_next = 1;
+    } else {
+        m_version = QStringLiteral("[v1.0]");
+        m_headerless = true;
+        m_next = 0;
+    }
+}
+
+void RecordReader::fail(const QString& what) const {
+    throw LoadError(QStringLiteral("%1 (Zeile %2)").arg(what).arg(m_next));
+}
+
+QString RecordReader::rawLine() {
+    if (atEnd()) {
+        ++m_next;
+        fail(QStringLiteral("Die Datei endet zu früh"));
+    }
+    return m_lines[m_next++];
+}
+
+QString RecordReader::field() { return Decode64(rawLine(), m_version); }
+
+QString RecordReader::fieldWithKey(const QString& key) {
+    QString text;
+    if (!DecodeWithKey(rawLine(), key, text)) {
+        return QString();
+    }
+    return text;
+}
+
+qint64 RecordReader::intField(bool plain) {
+    qint64 value = 0;
+    if (!TextToInt(field(plain), value)) {
+        fail(QStringLiteral("Keine gültige Zahl"));
+    }
+    return value;
+}
+
+bool RecordReader::flagField(bool plain) {
+    bool value = false;
+    if (!TextToFlag(field(plain), value)) {
+        fail(QStringLiteral("Kein gültiger Wahrheitswert"));
+    }
+    return value;
+}
+
+double RecordReader::dateTimeNumberField(bool plain) {
+    double value = 0;
+    if (!TextToDateTimeNumber(field(plain), value)) {
+        fail(QStringLiteral("Kein gültiger Zeitpunkt"));
+    }
+    return value;
+}
+
+}  // namespace mw

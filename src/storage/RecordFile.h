@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace mw {
+
+// The version text of this program; every file it writes starts with "[v3.3]".
+inline const QString kVersionText = QStringLiteral("v3.3");
+QString VersionHeader();
+
+// A detecting reader takes line 1 as the version when it contains "[v" and
+// reads a headerless file as "[v1.0]"; a requiring reader always takes line 1.
+enum class ReaderKind { Detecting, Requiring };
+
+// A failure while reading a record file (cannot open, a field does not decode,
+// a value does not read, the file ends early).
+class LoadError : public std::runtime_error {
+public:
+    explicit LoadError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// A failure while writing a record file; the previous file is left intact.
+class SaveError : public std::runtime_error {
+public:
+    explicit SaveError(const QString& message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Reads a record file line by line. The whole file is read on construction.
+class RecordReader {
+public:
+    // Throws LoadError when the file cannot be opened or read.
+    RecordReader(const QString& path, ReaderKind kind);
+    // Reads from bytes already in memory (tests, the data tool).
+    RecordReader(const QByteArray& content, ReaderKind kind, const QString& path = {});
+
+    const QString& path() const { return m_path; }
+    // The file's version as its reader sees it ("[v1.0]" for a headerless file).
+    const QString& version() const { return m_version; }
+    bool headerless() const { return m_headerless; }
+    // True when the version is one of `older` (exact text).
+    bool versionIn(const QStringList& older) const { return older.contains(m_version); }
+
+    bool atEnd() const { return m_next >= m_lines.size(); }
+    int lineNumber() const { return int(m_next) + 1; }  // 1-based number of the next line
+
+    // The next line as it stands; throws LoadError at the end of the file.
+    QString rawLine();
+    // The next line through Decode64 with the file's version.
+    QString field();
+    // The next line as plain text (plain == true) or through Decode64.
+    QString field(bool plain) { return plain ? rawLine() : field(); }
+    // The next line through DecodeWithKey; a block not readable with the key
+    // gives the empty text.
+    QString fieldWithKey(const QString& key);
+
+    // Typed fields; each throws LoadError when its text does not read.
+    qint64 intField(bool plain = false);
+    bool flagField(bool plain = false);
+    double dateTimeNumberField(bool plain = false);
+
+private:
+    void split(const QByteArray& content, ReaderKind kind);
+    [[noreturn]] void fail(const QString& what) const;
+
+    QString m_path;
+    QString m_version;
+    bool m_headerless = false;
+    QStringList m_lines;
+    qsizetype m_next = 0;
+};
+
+// Collects a record file's lines and writes them crash-safely.
+class RecordWriter {
+public:
+    explicit RecordWriter(const QString& path);
+
+    const QString& path() const { return m_path; }
+
+    void header();                     // "[v3.3]"
+    void rawLine(const QString& line);  // unchanged
+    void field(const QString& text);   // through Encode64
+    void fieldWithKey(const QString& text, const QString& key);
+    void intField(qint64 value);
+    void flagField(bool value);
+    void dateTimeNumberField(double days);
+
+    // The file's bytes as they will be written (CR LF after each line).
+    QByteArray content() const { return m_content; }
+
+    // Writes the file: new content to a temporary file in the same folder,
+    // flushed to disk; with createCopies the previous file's content becomes the
+    // ".bak" companion (the file itself is never removed); the temporary file
+    // is renamed over the file; the folder is flushed. Throws SaveError and
+    // leaves the previous file intact when anything fails.
+    void commit(bool createCopies);
+
+private:
+    QString m_path;
+    QByteArray m_content;
+};
+
+// Companion names: "remdata.mwk" -> "remdata.bak" / "remdata.err".
+QString BackupPath(const QString& path);
+QString ErrorPath(const QString& path);
+
+// Writes bytes to a file crash-safely (see RecordWriter::commit).
+void WriteFileAtomically(const QString& path, const QByteArray& content, bool createCopies);
+
+// Creates a folder with all parents, readable by the owner only. Returns true
+// when the folder exists afterwards.
+bool MakeFolder(const QString& path);
+
+}  // namespace mw

@@ -1,0 +1,179 @@
+#include "storage/ValueText.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace mw {
+
+namespace {
+
+const QDate kEpoch(1899, 12, 30);
+
+// Turns a locale date or time format into one that also reads one-digit days,
+// months and hours.
+QString Lenient(QString format) {
+    format.replace(QLatin1String("dd"), QLatin1String("d"));
+    format.replace(QLatin1String("MM"), QLatin1String("M"));
+    format.replace(QLatin1String("HH"), QLatin1String("H"));
+    format.replace(QLatin1String("hh"), QLatin1String("h"));
+    return format;
+}
+
+}  // namespace
+
+QLocale AppLocale() {
+    const QLocale locale;
+    if (locale.language() == QLocale::C) {
+        return QLocale(QLocale::German, QLocale::Germany);
+    }
+    return locale;
+}
+
+QString IntToText(qint64 value) { return QString::number(value); }
+
+bool TextToInt(const QString& text, qint64& value) {
+    bool ok = false;
+    const qint64 v = text.trimmed().toLongLong(&ok, 10);
+    if (ok) {
+        value = v;
+    }
+    return ok;
+}
+
+bool TextToInt(const QString& text, int& value) {
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok, 10);
+    if (ok) {
+        value = v;
+    }
+    return ok;
+}
+
+QString FlagToText(bool value) { return value ? QStringLiteral("-1") : QStringLiteral("0"); }
+
+bool TextToFlag(const QString& text, bool& value) {
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+        value = true;
+        return true;
+    }
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+        value = false;
+        return true;
+    }
+    bool ok = false;
+    double number = t.toDouble(&ok);
+    if (!ok) {
+        number = AppLocale().toDouble(t, &ok);
+    }
+    if (ok) {
+        value = number != 0.0;
+    }
+    return ok;
+}
+
+double DateTimeToNumber(const QDateTime& moment) {
+    const double days = double(kEpoch.daysTo(moment.date()));
+    const double fraction = moment.time().msecsSinceStartOfDay() / 86400000.0;
+    // Before the epoch the fraction still counts forward from the day's start.
+    return days >= 0 ? days + fraction : days - fraction;
+}
+
+QDateTime NumberToDateTime(double days) {
+    const double whole = std::trunc(days);
+    qint64 ms = qint64(std::llround(std::fabs(days - whole) * 86400000.0));
+    qint64 dayCount = qint64(whole);
+    if (ms >= 86400000) {  // rounding reached the next day
+        ms -= 86400000;
+        dayCount += days >= 0 ? 1 : -1;
+    }
+    return QDateTime(kEpoch.addDays(dayCount), QTime::fromMSecsSinceStartOfDay(int(ms)));
+}
+
+QString DateTimeNumberToText(double days) {
+    QString text = QString::number(days, 'g', 15);
+    text.replace(QLatin1Char('e'), QLatin1Char('E'));
+    text.replace(QLatin1Char('.'), AppLocale().decimalPoint());
+    return text;
+}
+
+bool TextToDateTimeNumber(const QString& text, double& days) {
+    const QLocale locale = AppLocale();
+    QString t = text.trimmed();
+    if (locale.decimalPoint() == QLatin1String(".")) {
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    } else {
+        t.replace(QLatin1Char('.'), locale.decimalPoint());
+    }
+    bool ok = false;
+    const double v = locale.toDouble(t, &ok);
+    if (ok) {
+        days = v;
+    }
+    return ok;
+}
+
+QString ShortDateFormat() {
+    QString format = AppLocale().dateFormat(QLocale::ShortFormat);
+    // Two-digit years would read back as another century: always write four.
+    if (!format.contains(QLatin1String("yyyy"))) {
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    }
+    return format;
+}
+
+QString LongTimeFormat() {
+    QString format = AppLocale().timeFormat(QLocale::LongFormat);
+    // No time-zone text: drop every "t" token (outside quotes) and its blanks.
+    static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b\\s*"));
+    format.remove(zone);
+    return format.trimmed();
+}
+
+QString DateToText(const QDate& date) { return AppLocale().toString(date, ShortDateFormat()); }
+
+QString DateTimeToText(const QDateTime& moment) {
+    const QTime time = moment.time();
+    const QString date = DateToText(moment.date());
+    if (time.msecsSinceStartOfDay() == 0) {
+        return date;
+    }
+    return date + QLatin1Char(' ') + AppLocale().toString(time, LongTimeFormat());
+}
+
+QDate TextToDate(const QString& text) {
+    const QLocale locale = AppLocale();
+    const QString t = text.trimmed();
+    QDate date = locale.toDate(t, ShortDateFormat());
+    if (!date.isValid()) {
+        date = locale.toDate(t, Lenient(ShortDateFormat()));
+    }
+    return date;
+}
+
+QDateTime TextToDateTime(const QString& text) {
+    const QString t = text.trimmed();
+    const qsizetype blank = t.indexOf(QLatin1Char(' '));
+    const QDate date = TextToDate(blank < 0 ? t : t.left(blank));
+    if (!date.isValid()) {
+        return QDateTime();
+    }
+    if (blank < 0) {
+        return QDateTime(date, QTime(0, 0));
+    }
+    const QLocale locale = AppLocale();
+    const QString timeText = t.mid(blank + 1).trimmed();
+    QTime time = locale.toTime(timeText, LongTimeFormat());
+    if (!time.isValid()) {
+        time = locale.toTime(timeText, Lenient(LongTimeFormat()));
+    }
+    if (!time.isValid()) {
+        time = locale.toTime(timeText, Lenient(AppLocale().timeFormat(QLocale::ShortFormat)));
+    }
+    if (!time.isValid()) {
+        return QDateTime();
+    }
+    return QDateTime(date, time);
+}
+
+}  // namespace mw

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+namespace mw {
+
+// The text forms of values shared by every record file.
+
+// The locale dates and numbers are written in: the user's locale, or German
+// (Germany) where the system names none (the C locale).
+QLocale AppLocale();
+
+// integer: decimal digits, leading "-"; reading anything else fails.
+QString IntToText(qint64 value);
+bool TextToInt(const QString& text, qint64& value);
+bool TextToInt(const QString& text, int& value);
+
+// flag: "-1" / "0"; reads any number (non-zero true) or True/False in any case.
+QString FlagToText(bool value);
+bool TextToFlag(const QString& text, bool& value);
+
+// date-time number: days since 30 December 1899, the time of day as fraction.
+double DateTimeToNumber(const QDateTime& moment);
+QDateTime NumberToDateTime(double days);
+// General number format, at most 15 significant digits, locale decimal separator.
+QString DateTimeNumberToText(double days);
+// Swaps the other decimal separator to the locale's before reading.
+bool TextToDateTimeNumber(const QString& text, double& days);
+
+// date-time text: the locale's short date with a four-digit year, a blank and
+// the long time without time-zone text; the time is left out at midnight.
+QString ShortDateFormat();
+QString LongTimeFormat();
+QString DateTimeToText(const QDateTime& moment);
+QString DateToText(const QDate& date);
+// Reads both forms (with and without time). Returns an invalid moment when the
+// text does not read.
+QDateTime TextToDateTime(const QString& text);
+QDate TextToDate(const QString& text);
+
+}  // namespace mw

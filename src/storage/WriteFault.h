@@ -1,0 +1,14 @@
+#pragma once
+
+#include <functional>
+
+namespace mw {
+
+// The steps of a crash-safe save at which tests can make the system fail.
+enum class WriteStep { Write, Sync, Rename };
+
+// Returns 0 to go on or an errno value to fail the step with. Set only by tests.
+using WriteFaultHook = std::function<int(WriteStep)>;
+WriteFaultHook& TestWriteFault();
+
+}  // namespace mw
