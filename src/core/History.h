@@ -18,7 +18,7 @@ struct HistoryEntry {
 
 // The history list ("Verlauf"), newest first, and its file "hisdata.mwk".
 class History {
-public:
+  public:
     const QList<HistoryEntry>& entries() const { return m_entries; }
     void clear() { m_entries.clear(); }
 
@@ -29,7 +29,7 @@ public:
     void Load_Verlauf(const QString& path, Prompter& prompter);
     void Save_Verlauf(const QString& path, bool createCopies);
 
-private:
+  private:
     QList<HistoryEntry> m_entries;
 };
 

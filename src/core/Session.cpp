@@ -10,7 +10,9 @@ Session::Session(Clock& clock, Prompter& prompter, QObject* parent)
 
 Session::~Session() = default;
 
-QString Session::nowText() const { return DateTimeToText(m_clock.now()); }
+QString Session::nowText() const {
+    return DateTimeToText(m_clock.now());
+}
 
 void Session::Add_Verlauf(const QString& cDate, const QString& cTyp, const QString& cTitel,
                           const QString& cAktion) {

@@ -29,7 +29,7 @@ struct ModuleHooks {
 // window shows it; every module reads its folder and options from it.
 class Session : public QObject {
     Q_OBJECT
-public:
+  public:
     Session(Clock& clock, Prompter& prompter, QObject* parent = nullptr);
     ~Session() override;
 
@@ -76,10 +76,10 @@ public:
     void registerModule(ModuleSlot slot, ModuleHooks hooks);
     const ModuleHooks& module(ModuleSlot slot) const { return m_modules[int(slot)]; }
 
-signals:
+  signals:
     void historyChanged();
 
-private:
+  private:
     Clock& m_clock;
     Prompter& m_prompter;
     History m_history;

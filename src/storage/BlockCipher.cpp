@@ -39,7 +39,7 @@ std::shared_ptr<const DerivedKey> Derive(const QByteArray& keyBytes) {
 // Derived keys by key bytes. Few keys are ever used (the field key and a master
 // password), so the cache stays small; it is bounded all the same.
 class KeyCache {
-public:
+  public:
     std::shared_ptr<const DerivedKey> get(const QByteArray& keyBytes) {
         QMutexLocker lock(&m_mutex);
         auto it = m_keys.constFind(keyBytes);
@@ -59,7 +59,7 @@ public:
         m_keys.clear();
     }
 
-private:
+  private:
     static constexpr qsizetype kMaxKeys = 8;
     QMutex m_mutex;
     QHash<QByteArray, std::shared_ptr<const DerivedKey>> m_keys;
@@ -98,7 +98,9 @@ std::unique_ptr<BlockCipher> BlockCipher::ForKey(const QByteArray& keyBytes) {
     return cipher;
 }
 
-void BlockCipher::ClearKeyCache() { Cache().clear(); }
+void BlockCipher::ClearKeyCache() {
+    Cache().clear();
+}
 
 void BlockCipher::EncodeBuffer(uint8_t* buffer, std::size_t length) {
     const auto& enc = d->key->encryption;
@@ -108,7 +110,7 @@ void BlockCipher::EncodeBuffer(uint8_t* buffer, std::size_t length) {
     for (; pos + 16 <= length; pos += 16) {
         uint8_t* p = buffer + pos;
         XorInto(in.data(), p, f.data(), 16);
-        enc.ProcessBlock(in.data(), p);   // C = E(K, P xor F)
+        enc.ProcessBlock(in.data(), p);      // C = E(K, P xor F)
         XorInto(f.data(), p, f.data(), 16);  // F = C xor F
     }
     if (pos < length) {
@@ -127,8 +129,8 @@ void BlockCipher::DecodeBuffer(uint8_t* buffer, std::size_t length) {
     for (; pos + 16 <= length; pos += 16) {
         uint8_t* p = buffer + pos;
         std::memcpy(c.data(), p, 16);
-        dec.ProcessBlock(c.data(), p);       // D(K, C)
-        XorInto(p, p, f.data(), 16);         // P = D(K, C) xor F
+        dec.ProcessBlock(c.data(), p);              // D(K, C)
+        XorInto(p, p, f.data(), 16);                // P = D(K, C) xor F
         XorInto(f.data(), c.data(), f.data(), 16);  // F = C xor F
     }
     if (pos < length) {

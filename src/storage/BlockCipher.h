@@ -12,7 +12,7 @@ namespace mw {
 // F = C xor F. A final partial block of r bytes is masked with the first r
 // bytes of E(K, F). The output always has the input's length.
 class BlockCipher {
-public:
+  public:
     BlockCipher();
     ~BlockCipher();
     BlockCipher(const BlockCipher&) = delete;
@@ -29,7 +29,7 @@ public:
     // Forgets every derived key (called when the password safe logs out).
     static void ClearKeyCache();
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };

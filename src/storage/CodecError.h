@@ -9,12 +9,12 @@ namespace mw {
 // a hexadecimal line with a foreign character, or an AACS block whose sizes do
 // not add up. Loaders treat it as a load failure of the whole file.
 class CodecError : public std::runtime_error {
-public:
+  public:
     explicit CodecError(const QString& message)
         : std::runtime_error(message.toStdString()), m_message(message) {}
     QString message() const { return m_message; }
 
-private:
+  private:
     QString m_message;
 };
 

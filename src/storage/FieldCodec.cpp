@@ -46,9 +46,12 @@ quint32 GetLE32(const uint8_t* p) {
 }
 
 int HexValue(char16_t c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
@@ -117,9 +120,13 @@ const QStringList& LegacyVersions() {
 
 }  // namespace
 
-QString FieldKey() { return QStringLiteral(MERKWERK_FIELD_KEY); }
+QString FieldKey() {
+    return QStringLiteral(MERKWERK_FIELD_KEY);
+}
 
-QByteArray KeyBytes(const QString& key) { return ToAnsi(key); }
+QByteArray KeyBytes(const QString& key) {
+    return ToAnsi(key);
+}
 
 quint32 AacsCrc(const QByteArray& data) {
     static const std::array<quint32, 256> table = [] {
@@ -195,8 +202,8 @@ QString EncodeWithKey(const QString& text, const QString& key) {
 
 bool DecodeWithKey(const QString& line, const QString& key, QString& text) {
     text.clear();
-    const QByteArray block = line.startsWith(QLatin1String("AACS")) ? ToAnsi(line)
-                                                                    : HexToBytes(line);
+    const QByteArray block =
+        line.startsWith(QLatin1String("AACS")) ? ToAnsi(line) : HexToBytes(line);
     if (block.size() < kHeaderSize || std::memcmp(block.constData(), kMagic, 4) != 0) {
         return false;
     }
@@ -252,9 +259,13 @@ bool DecodeWithKey(const QString& line, const QString& key, QString& text) {
     return true;
 }
 
-QString Encode64(const QString& text) { return EncodeWithKey(text, FieldKey()); }
+QString Encode64(const QString& text) {
+    return EncodeWithKey(text, FieldKey());
+}
 
-bool IsLegacyVersion(const QString& version) { return LegacyVersions().contains(version); }
+bool IsLegacyVersion(const QString& version) {
+    return LegacyVersions().contains(version);
+}
 
 const QString& LegacyAlphabet() {
     // The legacy alphabet: upper-case letters, lower-case letters, digits, "+", "/".

@@ -39,7 +39,7 @@ QString DecodeLegacy(const QString& line);
 const QString& LegacyAlphabet();
 
 // Pieces of the block form, exposed for tests and the data tool.
-QByteArray KeyBytes(const QString& key);  // the key text in Windows-1252
+QByteArray KeyBytes(const QString& key);     // the key text in Windows-1252
 QByteArray HexToBytes(const QString& line);  // throws CodecError
 QString BytesToHex(const QByteArray& bytes);
 // The CRC of the AACS format: reflected 0xEDB88320, start 0, no final inversion.

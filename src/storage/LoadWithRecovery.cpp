@@ -17,7 +17,9 @@ namespace {
 QMutex g_keptMutex;
 QSet<QString> g_kept;
 
-QString Key(const QString& path) { return QFileInfo(path).absoluteFilePath(); }
+QString Key(const QString& path) {
+    return QFileInfo(path).absoluteFilePath();
+}
 
 // A free name for the damaged file: ".err", then ".1.err", ".2.err" ...
 QString FreeErrorPath(const QString& path) {
@@ -75,7 +77,8 @@ LoadOutcome LoadWithRecovery(const QString& path, ReaderKind kind, Prompter& pro
         const bool restore = prompter.question(
             QStringLiteral("Ladefehler"),
             FailureText(path) +
-                QStringLiteral("\r\n\r\nSoll die letzte Sicherungskopie wiederhergestellt werden?"));
+                QStringLiteral(
+                    "\r\n\r\nSoll die letzte Sicherungskopie wiederhergestellt werden?"));
         if (!restore) {
             MarkKeptDamaged(path);
             return LoadOutcome::KeptPartial;

@@ -10,11 +10,11 @@ namespace mw {
 class Prompter;
 
 enum class LoadOutcome {
-    Missing,          // no file: the module starts empty or with its defaults
-    Loaded,           // read completely
-    RestoredBackup,   // damaged, the backup was put in its place and read
-    KeptPartial,      // damaged, the user kept what was read before the failure
-    Emptied,          // damaged and no backup (or a damaged backup): warning shown
+    Missing,         // no file: the module starts empty or with its defaults
+    Loaded,          // read completely
+    RestoredBackup,  // damaged, the backup was put in its place and read
+    KeptPartial,     // damaged, the user kept what was read before the failure
+    Emptied,         // damaged and no backup (or a damaged backup): warning shown
 };
 
 // Loads a record file that has recovery. `read` reads the module's fields from

@@ -7,7 +7,7 @@ namespace mw {
 // Message boxes and questions. The program shows them as modal boxes; tests
 // script the answers (ScriptedPrompter). A "\r" in a text is a line break.
 class Prompter {
-public:
+  public:
     enum class Icon { Information, Warning, Error, Question };
     enum Button { Ok = 0x1, Yes = 0x2, No = 0x4, Cancel = 0x8, Retry = 0x10 };
 

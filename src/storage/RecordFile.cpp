@@ -19,7 +19,9 @@
 
 namespace mw {
 
-QString VersionHeader() { return QLatin1Char('[') + kVersionText + QLatin1Char(']'); }
+QString VersionHeader() {
+    return QLatin1Char('[') + kVersionText + QLatin1Char(']');
+}
 
 namespace {
 
@@ -61,7 +63,9 @@ QString Reason(int error) {
 }
 
 // Fails with the given errno when a test asked for a fault at this step.
-int Faulted(WriteStep step) { return TestWriteFault() ? TestWriteFault()(step) : 0; }
+int Faulted(WriteStep step) {
+    return TestWriteFault() ? TestWriteFault()(step) : 0;
+}
 
 bool WriteAll(int fd, const char* data, qsizetype size) {
     while (size > 0) {
@@ -132,8 +136,12 @@ bool KeepAsBackup(const QByteArray& file, const QByteArray& backup) {
 
 }  // namespace
 
-QString BackupPath(const QString& path) { return Companion(path, QStringLiteral(".bak")); }
-QString ErrorPath(const QString& path) { return Companion(path, QStringLiteral(".err")); }
+QString BackupPath(const QString& path) {
+    return Companion(path, QStringLiteral(".bak"));
+}
+QString ErrorPath(const QString& path) {
+    return Companion(path, QStringLiteral(".err"));
+}
 
 bool MakeFolder(const QString& path) {
     if (path.isEmpty()) {
@@ -198,7 +206,9 @@ void WriteFileAtomically(const QString& path, const QByteArray& content, bool cr
 
 RecordWriter::RecordWriter(const QString& path) : m_path(path) {}
 
-void RecordWriter::header() { rawLine(VersionHeader()); }
+void RecordWriter::header() {
+    rawLine(VersionHeader());
+}
 
 void RecordWriter::rawLine(const QString& line) {
     m_content += ToAnsi(line);
@@ -216,9 +226,15 @@ void RecordWriter::fieldWithKey(const QString& text, const QString& key) {
     m_content += "\r\n";
 }
 
-void RecordWriter::intField(qint64 value) { field(IntToText(value)); }
-void RecordWriter::flagField(bool value) { field(FlagToText(value)); }
-void RecordWriter::dateTimeNumberField(double days) { field(DateTimeNumberToText(days)); }
+void RecordWriter::intField(qint64 value) {
+    field(IntToText(value));
+}
+void RecordWriter::flagField(bool value) {
+    field(FlagToText(value));
+}
+void RecordWriter::dateTimeNumberField(double days) {
+    field(DateTimeNumberToText(days));
+}
 
 void RecordWriter::commit(bool createCopies) {
     WriteFileAtomically(m_path, m_content, createCopies);
@@ -287,7 +303,9 @@ QString RecordReader::rawLine() {
     return m_lines[m_next++];
 }
 
-QString RecordReader::field() { return Decode64(rawLine(), m_version); }
+QString RecordReader::field() {
+    return Decode64(rawLine(), m_version);
+}
 
 QString RecordReader::fieldWithKey(const QString& key) {
     QString text;

@@ -18,29 +18,29 @@ enum class ReaderKind { Detecting, Requiring };
 // A failure while reading a record file (cannot open, a field does not decode,
 // a value does not read, the file ends early).
 class LoadError : public std::runtime_error {
-public:
+  public:
     explicit LoadError(const QString& message)
         : std::runtime_error(message.toStdString()), m_message(message) {}
     QString message() const { return m_message; }
 
-private:
+  private:
     QString m_message;
 };
 
 // A failure while writing a record file; the previous file is left intact.
 class SaveError : public std::runtime_error {
-public:
+  public:
     explicit SaveError(const QString& message)
         : std::runtime_error(message.toStdString()), m_message(message) {}
     QString message() const { return m_message; }
 
-private:
+  private:
     QString m_message;
 };
 
 // Reads a record file line by line. The whole file is read on construction.
 class RecordReader {
-public:
+  public:
     // Throws LoadError when the file cannot be opened or read.
     RecordReader(const QString& path, ReaderKind kind);
     // Reads from bytes already in memory (tests, the data tool).
@@ -71,7 +71,7 @@ public:
     bool flagField(bool plain = false);
     double dateTimeNumberField(bool plain = false);
 
-private:
+  private:
     void split(const QByteArray& content, ReaderKind kind);
     [[noreturn]] void fail(const QString& what) const;
 
@@ -84,14 +84,14 @@ private:
 
 // Collects a record file's lines and writes them crash-safely.
 class RecordWriter {
-public:
+  public:
     explicit RecordWriter(const QString& path);
 
     const QString& path() const { return m_path; }
 
-    void header();                     // "[v3.3]"
+    void header();                      // "[v3.3]"
     void rawLine(const QString& line);  // unchanged
-    void field(const QString& text);   // through Encode64
+    void field(const QString& text);    // through Encode64
     void fieldWithKey(const QString& text, const QString& key);
     void intField(qint64 value);
     void flagField(bool value);
@@ -107,7 +107,7 @@ public:
     // leaves the previous file intact when anything fails.
     void commit(bool createCopies);
 
-private:
+  private:
     QString m_path;
     QByteArray m_content;
 };

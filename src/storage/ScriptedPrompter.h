@@ -10,7 +10,7 @@ namespace mw {
 // A prompter for tests: answers from a script and records every box it was asked
 // to show. Without a scripted answer a box gets its first button (Ok, Yes, Retry).
 class ScriptedPrompter : public Prompter {
-public:
+  public:
     struct Shown {
         Icon icon;
         QString caption;
@@ -28,7 +28,7 @@ public:
         m_answers.clear();
     }
 
-private:
+  private:
     QList<Button> m_answers;
     QList<Shown> m_shown;
 };

@@ -29,7 +29,9 @@ QLocale AppLocale() {
     return locale;
 }
 
-QString IntToText(qint64 value) { return QString::number(value); }
+QString IntToText(qint64 value) {
+    return QString::number(value);
+}
 
 bool TextToInt(const QString& text, qint64& value) {
     bool ok = false;
@@ -49,7 +51,9 @@ bool TextToInt(const QString& text, int& value) {
     return ok;
 }
 
-QString FlagToText(bool value) { return value ? QStringLiteral("-1") : QStringLiteral("0"); }
+QString FlagToText(bool value) {
+    return value ? QStringLiteral("-1") : QStringLiteral("0");
+}
 
 bool TextToFlag(const QString& text, bool& value) {
     const QString t = text.trimmed();
@@ -130,7 +134,9 @@ QString LongTimeFormat() {
     return format.trimmed();
 }
 
-QString DateToText(const QDate& date) { return AppLocale().toString(date, ShortDateFormat()); }
+QString DateToText(const QDate& date) {
+    return AppLocale().toString(date, ShortDateFormat());
+}
 
 QString DateTimeToText(const QDateTime& moment) {
     const QTime time = moment.time();

@@ -31,7 +31,7 @@ enum class Wizard { Erinnerungen, Notizen, ToDo, Adressbuch };
 // their page widgets into its pages and answer its signals.
 class TFormMain : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit TFormMain(Session& session, QWidget* parent = nullptr);
     ~TFormMain() override;
 
@@ -61,7 +61,7 @@ public:
     // Second status-bar panel ("Aktiver Benutzer: " ...).
     void setUserPanel(const QString& text);
 
-signals:
+  signals:
     void wizardRequested(mw::Wizard wizard);
     // "Erinnerung erstellen": the position of the mouse pointer.
     void fastRemindRequested(const QPoint& pointer);
@@ -70,7 +70,7 @@ signals:
     void pageShown(mw::MainPage page);
     void quitRequested();
 
-private:
+  private:
     struct Ui;
     Session& m_session;
     Ui* m_ui = nullptr;
