@@ -1,0 +1,358 @@
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cerrno>
+
+#include "storage/FieldCodec.h"
+#include "storage/LoadWithRecovery.h"
+#include "storage/RecordFile.h"
+#include "storage/ScriptedPrompter.h"
+#include "storage/WriteFault.h"
+
+using namespace mw;
+
+namespace {
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteRaw(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A small list module: a count, then one text per record.
+struct ListModule {
+    QStringList items;
+
+    void save(const QString& path, bool createCopies) const {
+        RecordWriter w(path);
+        w.header();
+        w.intField(items.size());
+        for (const QString& item : items)
+            w.field(item);
+        w.commit(createCopies);
+    }
+
+    LoadOutcome load(const QString& path, Prompter& prompter) {
+        items.clear();
+        return LoadWithRecovery(
+            path, ReaderKind::Detecting, prompter,
+            [this](RecordReader& r) {
+                const bool plain = r.version() == QLatin1String("[v1.0]");
+                const qint64 n = r.intField(r.headerless());
+                for (qint64 i = 0; i < n; ++i)
+                    items.append(r.field(plain));
+            },
+            [this] { items.clear(); });
+    }
+};
+
+QByteArray Lines(const QStringList& lines) {
+    QByteArray out;
+    for (const QString& l : lines)
+        out += l.toLatin1() + "\r\n";
+    return out;
+}
+
+}  // namespace
+
+class TestRecordFile : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+    void cleanup() { TestWriteFault() = nullptr; }
+
+    void writesHeaderAndCrLf();
+    void versions_data();
+    void versions();
+    void plainLinesOfFirstGeneration_data();
+    void plainLinesOfFirstGeneration();
+    void backupRotation();
+    void backupOffLeavesOldBackup();
+    void recoveryYesRestoresBackup();
+    void recoveryNoKeepsPartialAndGoodBackup();
+    void recoveryWithoutBackupWarns();
+    void damagedBackupEndsInWarning();
+    void errorNameCollision();
+    void missingFileIsQuiet();
+    void writeFailureLeavesFileIntact_data();
+    void writeFailureLeavesFileIntact();
+    void missingFolderFails();
+    void filesAreOwnerOnly();
+    void typedFieldsFail_data();
+    void typedFieldsFail();
+
+  private:
+    QString path(const QString& name = QStringLiteral("hisdata.mwk")) const {
+        return m_dir->filePath(name);
+    }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestRecordFile::init() {
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestRecordFile::writesHeaderAndCrLf() {
+    ListModule m{{QStringLiteral("eins")}};
+    m.save(path(), true);
+    const QByteArray bytes = ReadFile(path());
+    QCOMPARE(bytes, "[v3.3]\r\n" + Encode64("1").toLatin1() + "\r\n" + Encode64("eins").toLatin1() +
+                        "\r\n");
+}
+
+void TestRecordFile::versions_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("headerless");
+    QTest::addColumn<QString>("firstField");
+    QTest::newRow("detecting, header")
+        << 0 << QByteArray("[v3.3]\r\nA\r\n") << "[v3.3]" << false << "A";
+    QTest::newRow("detecting, [v inside text")
+        << 0 << QByteArray("x[v9\r\nA\r\n") << "x[v9" << false << "A";
+    QTest::newRow("detecting, bare number")
+        << 0 << QByteArray("3\r\nA\r\n") << "[v1.0]" << true << "3";
+    QTest::newRow("detecting, empty file") << 0 << QByteArray() << "[v1.0]" << true << QString();
+    QTest::newRow("requiring, anything") << 1 << QByteArray("3\r\nA\r\n") << "3" << false << "A";
+    QTest::newRow("lone LF line ends")
+        << 1 << QByteArray("[v3.3]\nA\n") << "[v3.3]" << false << "A";
+}
+
+void TestRecordFile::versions() {
+    QFETCH(int, kind);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, version);
+    QFETCH(bool, headerless);
+    QFETCH(QString, firstField);
+    RecordReader r(content, kind == 0 ? ReaderKind::Detecting : ReaderKind::Requiring);
+    QCOMPARE(r.version(), version);
+    QCOMPARE(r.headerless(), headerless);
+    if (firstField.isNull()) {
+        QVERIFY(r.atEnd());
+        QVERIFY_THROWS_EXCEPTION(LoadError, r.rawLine());
+    } else {
+        QCOMPARE(r.rawLine(), firstField);
+    }
+}
+
+void TestRecordFile::plainLinesOfFirstGeneration_data() {
+    QTest::addColumn<QByteArray>("content");
+    // No header: the count and the records are plain.
+    QTest::newRow("headerless") << Lines({"2", "alpha", "beta"});
+    // "[v1.0]" header: the count is decoded, the records are plain.
+    QTest::newRow("[v1.0] header") << Lines({"[v1.0]", "Mg", "alpha", "beta"});
+    // A later version: everything decoded.
+    QTest::newRow("unknown later version")
+        << Lines({"[v7.1]", Encode64("2"), Encode64("alpha"), Encode64("beta")});
+}
+
+void TestRecordFile::plainLinesOfFirstGeneration() {
+    QFETCH(QByteArray, content);
+    WriteRaw(path(), content);
+    ScriptedPrompter prompter;
+    ListModule m;
+    QCOMPARE(m.load(path(), prompter), LoadOutcome::Loaded);
+    QCOMPARE(m.items, QStringList({"alpha", "beta"}));
+    QVERIFY(prompter.shown().isEmpty());
+}
+
+void TestRecordFile::backupRotation() {
+    ListModule m{{"first"}};
+    m.save(path(), true);
+    QVERIFY(!QFileInfo::exists(path("hisdata.bak")));
+    const QByteArray first = ReadFile(path());
+    m.items = {"second"};
+    m.save(path(), true);
+    const QByteArray second = ReadFile(path());
+    m.items = {"third"};
+    m.save(path(), true);
+    QCOMPARE(ReadFile(path("hisdata.bak")), second);
+    QVERIFY(ReadFile(path()) != second && ReadFile(path()) != first);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 2);  // no temporary left over
+}
+
+void TestRecordFile::backupOffLeavesOldBackup() {
+    WriteRaw(path("hisdata.bak"), "old backup");
+    ListModule m{{"a"}};
+    m.save(path(), false);
+    m.items = {"b"};
+    m.save(path(), false);
+    QCOMPARE(ReadFile(path("hisdata.bak")), QByteArray("old backup"));
+}
+
+void TestRecordFile::recoveryYesRestoresBackup() {
+    ListModule good{{"gut", "besser"}};
+    good.save(path("hisdata.bak"), false);
+    const QByteArray damaged = Lines({"[v3.3]", Encode64("3"), Encode64("gelesen"), "ZZ"});
+    WriteRaw(path(), damaged);
+
+    ScriptedPrompter prompter;
+    prompter.script(Prompter::Yes);
+    ListModule m;
+    QCOMPARE(m.load(path(), prompter), LoadOutcome::RestoredBackup);
+    QCOMPARE(m.items, QStringList({"gut", "besser"}));
+    QCOMPARE(ReadFile(path("hisdata.err")), damaged);
+    QVERIFY(!QFileInfo::exists(path("hisdata.bak")));
+    QCOMPARE(prompter.shown().size(), 1);
+    const auto& box = prompter.shown().first();
+    QCOMPARE(box.icon, Prompter::Icon::Question);
+    QCOMPARE(box.caption, QStringLiteral("Ladefehler"));
+    QCOMPARE(box.text, "Die folgende Datei konnte nicht geladen werden:\r\n\r\n" + path() +
+                           "\r\n\r\nSoll die letzte Sicherungskopie wiederhergestellt werden?");
+}
+
+void TestRecordFile::recoveryNoKeepsPartialAndGoodBackup() {
+    ListModule good{{"gut"}};
+    good.save(path("hisdata.bak"), false);
+    const QByteArray goodBackup = ReadFile(path("hisdata.bak"));
+    WriteRaw(path(), Lines({"[v3.3]", Encode64("3"), Encode64("gelesen")}));  // ends early
+
+    ScriptedPrompter prompter;
+    prompter.script(Prompter::No);
+    ListModule m;
+    QCOMPARE(m.load(path(), prompter), LoadOutcome::KeptPartial);
+    QCOMPARE(m.items, QStringList({"gelesen"}));
+
+    // The next save writes over the damaged file but keeps the good backup.
+    m.save(path(), true);
+    QCOMPARE(ReadFile(path("hisdata.bak")), goodBackup);
+    // The save after that rotates as usual.
+    const QByteArray saved = ReadFile(path());
+    m.save(path(), true);
+    QCOMPARE(ReadFile(path("hisdata.bak")), saved);
+}
+
+void TestRecordFile::recoveryWithoutBackupWarns() {
+    WriteRaw(path(),
+             Lines({"[v3.3]", Encode64("2"), Encode64("eins"), Encode64("zwei?").left(10) + "G"}));
+    ScriptedPrompter prompter;
+    ListModule m;
+    QCOMPARE(m.load(path(), prompter), LoadOutcome::Emptied);
+    QVERIFY(m.items.isEmpty());
+    QCOMPARE(prompter.shown().size(), 1);
+    QCOMPARE(prompter.shown().first().icon, Prompter::Icon::Warning);
+    QCOMPARE(prompter.shown().first().caption, QStringLiteral("Ladefehler"));
+    QCOMPARE(prompter.shown().first().text,
+             "Die folgende Datei konnte nicht geladen werden:\r\n\r\n" + path());
+}
+
+void TestRecordFile::damagedBackupEndsInWarning() {
+    WriteRaw(path("hisdata.bak"), Lines({"[v3.3]", "nonsense"}));
+    WriteRaw(path(), Lines({"[v3.3]", "G"}));
+    ScriptedPrompter prompter;
+    prompter.script(Prompter::Yes);
+    ListModule m;
+    QCOMPARE(m.load(path(), prompter), LoadOutcome::Emptied);
+    QCOMPARE(prompter.shown().size(), 2);
+    QCOMPARE(prompter.shown().at(1).icon, Prompter::Icon::Warning);
+}
+
+void TestRecordFile::errorNameCollision() {
+    WriteRaw(path("hisdata.err"), "older damage");
+    WriteRaw(path("hisdata.1.err"), "even older");
+    ListModule{{"gut"}}.save(path("hisdata.bak"), false);
+    const QByteArray damaged = Lines({"[v3.3]", "X"});
+    WriteRaw(path(), damaged);
+    ScriptedPrompter prompter;
+    prompter.script(Prompter::Yes);
+    ListModule m;
+    QCOMPARE(m.load(path(), prompter), LoadOutcome::RestoredBackup);
+    QCOMPARE(prompter.shown().size(), 1);  // asked once, not again and again
+    QCOMPARE(ReadFile(path("hisdata.err")), QByteArray("older damage"));
+    QCOMPARE(ReadFile(path("hisdata.2.err")), damaged);
+    QCOMPARE(m.items, QStringList({"gut"}));
+}
+
+void TestRecordFile::missingFileIsQuiet() {
+    ScriptedPrompter prompter;
+    ListModule m{{"alt"}};
+    QCOMPARE(m.load(path(), prompter), LoadOutcome::Missing);
+    QVERIFY(prompter.shown().isEmpty());
+}
+
+void TestRecordFile::writeFailureLeavesFileIntact_data() {
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("error");
+    QTest::newRow("disk full while writing") << int(WriteStep::Write) << ENOSPC;
+    QTest::newRow("flush fails") << int(WriteStep::Sync) << EIO;
+    QTest::newRow("rename refused") << int(WriteStep::Rename) << EACCES;
+}
+
+void TestRecordFile::writeFailureLeavesFileIntact() {
+    QFETCH(int, step);
+    QFETCH(int, error);
+    ListModule m{{"vorher"}};
+    m.save(path(), true);
+    const QByteArray before = ReadFile(path());
+    TestWriteFault() = [step, error](WriteStep s) { return int(s) == step ? error : 0; };
+    m.items = {"nachher"};
+    try {
+        m.save(path(), true);
+        QFAIL("no error raised");
+    } catch (const SaveError& e) {
+        QVERIFY(e.message().contains(QStringLiteral("konnte nicht gespeichert werden")));
+    }
+    QCOMPARE(ReadFile(path()), before);
+    const QStringList left = QDir(m_dir->path()).entryList(QDir::Files);
+    for (const QString& name : left) {
+        QVERIFY2(!name.contains(QLatin1String(".tmp")), qPrintable(name));
+    }
+}
+
+void TestRecordFile::missingFolderFails() {
+    ListModule m{{"x"}};
+    QVERIFY_THROWS_EXCEPTION(SaveError, m.save(m_dir->filePath("fehlt/hisdata.mwk"), true));
+}
+
+void TestRecordFile::filesAreOwnerOnly() {
+    ListModule m{{"x"}};
+    m.save(path(), true);
+    m.save(path(), true);
+    for (const QString& name : {QStringLiteral("hisdata.mwk"), QStringLiteral("hisdata.bak")}) {
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path(name)).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0600u);
+    }
+    const QString folder = m_dir->filePath("neu/tief");
+    QVERIFY(MakeFolder(folder));
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(folder).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, 0700u);
+}
+
+void TestRecordFile::typedFieldsFail_data() {
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("integer") << 0 << "zwölf";
+    QTest::newRow("flag") << 1 << "vielleicht";
+    QTest::newRow("date-time number") << 2 << "morgen";
+}
+
+void TestRecordFile::typedFieldsFail() {
+    QFETCH(int, type);
+    QFETCH(QString, text);
+    RecordReader r(Lines({"[v3.3]", Encode64(text)}), ReaderKind::Requiring);
+    switch (type) {
+        case 0:
+            QVERIFY_THROWS_EXCEPTION(LoadError, r.intField());
+            break;
+        case 1:
+            QVERIFY_THROWS_EXCEPTION(LoadError, r.flagField());
+            break;
+        default:
+            QVERIFY_THROWS_EXCEPTION(LoadError, r.dateTimeNumberField());
+            break;
+    }
+}
+
+QTEST_GUILESS_MAIN(TestRecordFile)
+#include "tst_record_file.moc"

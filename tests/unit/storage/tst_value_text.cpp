@@ -1,0 +1,165 @@
+#include <QtTest>
+
+#include "storage/ValueText.h"
+
+using namespace mw;
+
+class TestValueText : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); }
+
+    void dateTimeText_data();
+    void dateTimeText();
+    void everyMomentRoundTrips();
+    void cLocaleFallsBackToGerman();
+    void flags_data();
+    void flags();
+    void integers_data();
+    void integers();
+    void dateTimeNumber_data();
+    void dateTimeNumber();
+    void numberAndMomentAgree();
+};
+
+void TestValueText::dateTimeText_data() {
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("morning") << QDateTime(QDate(2027, 1, 5), QTime(8, 0)) << "05.01.2027 08:00:00";
+    QTest::newRow("midnight leaves the time out")
+        << QDateTime(QDate(2027, 1, 5), QTime(0, 0)) << "05.01.2027";
+    QTest::newRow("one second past midnight")
+        << QDateTime(QDate(1999, 12, 31), QTime(0, 0, 1)) << "31.12.1999 00:00:01";
+    QTest::newRow("far year") << QDateTime(QDate(2099, 2, 28), QTime(23, 59, 59))
+                              << "28.02.2099 23:59:59";
+}
+
+void TestValueText::dateTimeText() {
+    QFETCH(QDateTime, moment);
+    QFETCH(QString, text);
+    QCOMPARE(DateTimeToText(moment), text);
+    QCOMPARE(TextToDateTime(text), moment);
+}
+
+void TestValueText::everyMomentRoundTrips() {
+    // A walk over ten years in steps that visit every second of the minute and
+    // every hour, including both daylight-saving changes.
+    QDateTime moment(QDate(2020, 1, 1), QTime(0, 0, 0));
+    const QDateTime end(QDate(2030, 1, 1), QTime(0, 0, 0));
+    int checked = 0;
+    while (moment < end) {
+        const QString text = DateTimeToText(moment);
+        // The text is wall-clock time: in the repeated autumn hour it names the
+        // same clock reading, whichever of the two instants it came from.
+        const QDateTime back = TextToDateTime(text);
+        QVERIFY2(back.date() == moment.date() && back.time() == moment.time(), qPrintable(text));
+        moment = moment.addSecs(3 * 3600 + 17 * 60 + 7);
+        ++checked;
+    }
+    QVERIFY(checked > 20000);
+}
+
+void TestValueText::cLocaleFallsBackToGerman() {
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(DateTimeToText(QDateTime(QDate(2027, 3, 9), QTime(7, 5, 3))),
+             QStringLiteral("09.03.2027 07:05:03"));
+    QCOMPARE(DateTimeNumberToText(1.5), QStringLiteral("1,5"));
+}
+
+void TestValueText::flags_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("value");
+    QTest::newRow("-1") << "-1" << true << true;
+    QTest::newRow("0") << "0" << true << false;
+    QTest::newRow("1") << "1" << true << true;
+    QTest::newRow("2") << "2" << true << true;
+    QTest::newRow("True") << "True" << true << true;
+    QTest::newRow("FALSE") << "FALSE" << true << false;
+    QTest::newRow("true") << "true" << true << true;
+    QTest::newRow("ja") << "ja" << false << false;
+    QTest::newRow("empty") << "" << false << false;
+}
+
+void TestValueText::flags() {
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(bool, value);
+    bool read = false;
+    QCOMPARE(TextToFlag(text, read), ok);
+    if (ok) {
+        QCOMPARE(read, value);
+    }
+    QCOMPARE(FlagToText(true), QStringLiteral("-1"));
+    QCOMPARE(FlagToText(false), QStringLiteral("0"));
+}
+
+void TestValueText::integers_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("plain") << "42" << true << qint64(42);
+    QTest::newRow("negative") << "-7" << true << qint64(-7);
+    QTest::newRow("not a number") << "4x" << false << qint64(0);
+    QTest::newRow("empty") << "" << false << qint64(0);
+    QTest::newRow("fraction") << "1,5" << false << qint64(0);
+}
+
+void TestValueText::integers() {
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(qint64, value);
+    qint64 read = 0;
+    QCOMPARE(TextToInt(text, read), ok);
+    if (ok) {
+        QCOMPARE(read, value);
+        QCOMPARE(IntToText(value), text);
+    }
+}
+
+void TestValueText::dateTimeNumber_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("comma under German") << "de_DE"
+                                        << "46000,25" << 46000.25 << true;
+    QTest::newRow("point under German") << "de_DE"
+                                        << "46000.25" << 46000.25 << true;
+    QTest::newRow("comma under English") << "en_US"
+                                         << "46000,25" << 46000.25 << true;
+    QTest::newRow("point under English") << "en_US"
+                                         << "46000.25" << 46000.25 << true;
+    QTest::newRow("whole day") << "de_DE"
+                               << "46000" << 46000.0 << true;
+    QTest::newRow("not a number") << "de_DE"
+                                  << "gestern" << 0.0 << false;
+}
+
+void TestValueText::dateTimeNumber() {
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QFETCH(bool, ok);
+    QLocale::setDefault(QLocale(locale));
+    double read = 0;
+    QCOMPARE(TextToDateTimeNumber(text, read), ok);
+    if (ok) {
+        QCOMPARE(read, value);
+    }
+}
+
+void TestValueText::numberAndMomentAgree() {
+    QCOMPARE(DateTimeToNumber(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0);
+    QCOMPARE(DateTimeToNumber(QDateTime(QDate(2027, 1, 5), QTime(18, 0))), 46392.75);
+    QCOMPARE(NumberToDateTime(46392.75), QDateTime(QDate(2027, 1, 5), QTime(18, 0)));
+    QCOMPARE(NumberToDateTime(-1.25), QDateTime(QDate(1899, 12, 29), QTime(6, 0)));
+    QCOMPARE(DateTimeNumberToText(46392.75), QStringLiteral("46392,75"));
+    QCOMPARE(DateTimeNumberToText(1.0 / 3.0), QStringLiteral("0,333333333333333"));
+    const QDateTime moment(QDate(2026, 12, 13), QTime(9, 41, 17));
+    QCOMPARE(NumberToDateTime(DateTimeToNumber(moment)), moment);
+}
+
+QTEST_GUILESS_MAIN(TestValueText)
+#include "tst_value_text.moc"
