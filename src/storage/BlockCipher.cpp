@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMutex>
 #include <cstring>
+#include <vector>
 
 namespace mw {
 
@@ -98,6 +99,10 @@ std::unique_ptr<BlockCipher> BlockCipher::ForKey(const QByteArray& keyBytes) {
     return cipher;
 }
 
+void BlockCipher::Restart() {
+    d->f = d->key->f0;
+}
+
 void BlockCipher::ClearKeyCache() {
     Cache().clear();
 }
@@ -124,19 +129,22 @@ void BlockCipher::DecodeBuffer(uint8_t* buffer, std::size_t length) {
     const auto& enc = d->key->encryption;
     const auto& dec = d->key->decryption;
     Block& f = d->f;
-    std::size_t pos = 0;
-    Block c;
-    for (; pos + 16 <= length; pos += 16) {
-        uint8_t* p = buffer + pos;
-        std::memcpy(c.data(), p, 16);
-        dec.ProcessBlock(c.data(), p);              // D(K, C)
-        XorInto(p, p, f.data(), 16);                // P = D(K, C) xor F
-        XorInto(f.data(), c.data(), f.data(), 16);  // F = C xor F
+    const std::size_t full = length / 16 * 16;
+    if (full > 0) {
+        // Every feedback value depends on the ciphertext only (F(i) = C(i) xor
+        // F(i-1)), so all of them are known up front and the blocks decrypt in
+        // one bulk call: P(i) = D(K, C(i)) xor F(i-1).
+        std::vector<uint8_t> feedback(full);
+        for (std::size_t pos = 0; pos < full; pos += 16) {
+            std::memcpy(feedback.data() + pos, f.data(), 16);
+            XorInto(f.data(), buffer + pos, f.data(), 16);
+        }
+        dec.AdvancedProcessBlocks(buffer, feedback.data(), buffer, full, 0);
     }
-    if (pos < length) {
+    if (full < length) {
         Block s;
         enc.ProcessBlock(f.data(), s.data());
-        XorInto(buffer + pos, buffer + pos, s.data(), length - pos);
+        XorInto(buffer + full, buffer + full, s.data(), length - full);
     }
 }
 

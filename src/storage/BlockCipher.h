@@ -26,6 +26,9 @@ class BlockCipher {
     // A cipher state for the key, set up from a per-key cache of the derived
     // key and starting feedback (identical output to a fresh InitKey).
     static std::unique_ptr<BlockCipher> ForKey(const QByteArray& keyBytes);
+    // Starts the next buffer from F0 again (same key, fresh state).
+    void Restart();
+
     // Forgets every derived key (called when the password safe logs out).
     static void ClearKeyCache();
 

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <QStringList>
+#include <QSysInfo>
 #include <array>
 #include <cstring>
 
@@ -148,56 +149,133 @@ quint32 AacsCrc(const QByteArray& data) {
 }
 
 QString BytesToHex(const QByteArray& bytes) {
-    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    // Two UTF-16 digits per byte, written as one pair.
+    static const std::array<std::array<char16_t, 2>, 256> pairs = [] {
+        std::array<std::array<char16_t, 2>, 256> t{};
+        constexpr char16_t digits[] = u"0123456789ABCDEF";
+        for (int b = 0; b < 256; ++b) {
+            t[std::size_t(b)] = {digits[b >> 4], digits[b & 0xF]};
+        }
+        return t;
+    }();
     QString out(bytes.size() * 2, Qt::Uninitialized);
-    QChar* dst = out.data();
-    for (char ch : bytes) {
-        const auto b = uint8_t(ch);
-        *dst++ = QChar(kDigits[b >> 4]);
-        *dst++ = QChar(kDigits[b & 0xF]);
+    auto* dst = reinterpret_cast<char16_t*>(out.data());
+    const auto* src = reinterpret_cast<const uint8_t*>(bytes.constData());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        std::memcpy(dst + 2 * i, pairs[src[i]].data(), 2 * sizeof(char16_t));
     }
     return out;
 }
 
 QByteArray HexToBytes(const QString& line) {
+    // Digit values by character; 0xFF marks a character outside the alphabet.
+    static const std::array<uint8_t, 128> values = [] {
+        std::array<uint8_t, 128> t{};
+        t.fill(0xFF);
+        for (int c = 0; c < 128; ++c) {
+            const int v = HexValue(char16_t(c));
+            if (v >= 0) {
+                t[std::size_t(c)] = uint8_t(v);
+            }
+        }
+        return t;
+    }();
     const qsizetype n = line.size();
+    const auto* src = reinterpret_cast<const char16_t*>(line.constData());
+    uint8_t bad = 0;
+    auto value = [&](char16_t c) {
+        const uint8_t v = c < 128 ? values[c] : 0xFF;
+        bad |= v & 0x80;
+        return uint8_t(v & 0x0F);
+    };
     QByteArray out(n / 2, Qt::Uninitialized);
-    const QChar* src = line.constData();
-    for (qsizetype i = 0; i < n; ++i) {
-        if (HexValue(src[i].unicode()) < 0) {
-            throw CodecError(QStringLiteral("Input is not an valid %1 Format.")
-                                 .arg(QStringLiteral("Hexadecimal")));
+    auto* dst = reinterpret_cast<uint8_t*>(out.data());
+    for (qsizetype i = 0; i + 1 < n; i += 2) {
+        const uint8_t high = value(src[i]);
+        dst[i / 2] = uint8_t(high << 4 | value(src[i + 1]));
+    }
+    if (n % 2 != 0) {
+        value(src[n - 1]);  // an odd final digit is ignored, but must be a digit
+    }
+    if (bad != 0) {
+        throw CodecError(
+            QStringLiteral("Input is not an valid %1 Format.").arg(QStringLiteral("Hexadecimal")));
+    }
+    return out;
+}
+
+namespace {
+
+// Two hexadecimal digits per byte value.
+const std::array<std::array<char, 2>, 256>& HexPairs() {
+    static const std::array<std::array<char, 2>, 256> pairs = [] {
+        std::array<std::array<char, 2>, 256> t{};
+        constexpr char digits[] = "0123456789ABCDEF";
+        for (int b = 0; b < 256; ++b) {
+            t[std::size_t(b)] = {digits[b >> 4], digits[b & 0xF]};
+        }
+        return t;
+    }();
+    return pairs;
+}
+
+}  // namespace
+
+FieldEncoder::FieldEncoder(const QString& key) {
+    const QByteArray keyBytes = KeyBytes(key);
+    if (!keyBytes.isEmpty()) {
+        m_cipher = BlockCipher::ForKey(keyBytes);
+    }
+}
+
+FieldEncoder::~FieldEncoder() = default;
+
+void FieldEncoder::append(QByteArray& out, const QString& text) {
+    if (text.isEmpty()) {
+        return;
+    }
+    const auto dataSize = quint32(text.size() * 2);
+    m_block.assign(kHeaderSize + std::size_t(dataSize), 0);
+    uint8_t* p = m_block.data();
+    std::memcpy(p, kMagic, 4);
+    PutLE32(p + kPayloadSize, dataSize);
+    PutLE32(p + kUncompressedSize, dataSize);
+    uint8_t* payload = p + kHeaderSize;
+    const auto* units = reinterpret_cast<const char16_t*>(text.utf16());
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        std::memcpy(payload, units, dataSize);
+    } else {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            payload[2 * i] = uint8_t(units[i]);
+            payload[2 * i + 1] = uint8_t(units[i] >> 8);
         }
     }
-    for (qsizetype i = 0; i + 1 < n; i += 2) {
-        out[i / 2] = char(HexValue(src[i].unicode()) << 4 | HexValue(src[i + 1].unicode()));
+    if (m_cipher) {
+        m_cipher->Restart();
+        m_cipher->EncodeBuffer(payload, dataSize);
+        p[kEncrypted] = 1;
+        p[kEncryptedCopy] = 1;
     }
-    return out;  // an odd final digit is ignored
+    const qsizetype start = out.size();
+    out.resize(start + qsizetype(m_block.size()) * 2);
+    char* dst = out.data() + start;
+    const auto& pairs = HexPairs();
+    for (std::size_t i = 0; i < m_block.size(); ++i) {
+        std::memcpy(dst + 2 * i, pairs[m_block[i]].data(), 2);
+    }
+}
+
+QString FieldEncoder::encode(const QString& text) {
+    QByteArray line;
+    append(line, text);
+    return QString::fromLatin1(line);
 }
 
 QString EncodeWithKey(const QString& text, const QString& key) {
     if (text.isEmpty()) {
         return QString();
     }
-    const auto dataSize = quint32(text.size() * 2);
-    QByteArray block(kHeaderSize + qsizetype(dataSize), '\0');
-    auto* p = reinterpret_cast<uint8_t*>(block.data());
-    std::memcpy(p, kMagic, 4);
-    PutLE32(p + kPayloadSize, dataSize);
-    PutLE32(p + kUncompressedSize, dataSize);
-    uint8_t* payload = p + kHeaderSize;
-    const char16_t* units = reinterpret_cast<const char16_t*>(text.utf16());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        payload[2 * i] = uint8_t(units[i]);
-        payload[2 * i + 1] = uint8_t(units[i] >> 8);
-    }
-    const QByteArray keyBytes = KeyBytes(key);
-    if (!keyBytes.isEmpty()) {
-        BlockCipher::ForKey(keyBytes)->EncodeBuffer(payload, dataSize);
-        p[kEncrypted] = 1;
-        p[kEncryptedCopy] = 1;
-    }
-    return BytesToHex(block);
+    return FieldEncoder(key).encode(text);
 }
 
 bool DecodeWithKey(const QString& line, const QString& key, QString& text) {
@@ -214,20 +292,23 @@ bool DecodeWithKey(const QString& line, const QString& key, QString& text) {
         throw CodecError(QStringLiteral(
             "ECLDecompressAndDecryptBuffer error: Invalid length of compressed data"));
     }
-    QByteArray payload = block.mid(kHeaderSize + qsizetype(extraLength), qsizetype(payloadSize));
+    // The block is our own copy: decrypt the payload where it stands.
+    QByteArray owned = block;
+    auto* payloadStart = reinterpret_cast<uint8_t*>(owned.data()) + kHeaderSize + extraLength;
     if (p[kEncrypted] != 0) {
         const QByteArray keyBytes = KeyBytes(key);
         if (keyBytes.isEmpty()) {
             return false;
         }
-        BlockCipher::ForKey(keyBytes)->DecodeBuffer(reinterpret_cast<uint8_t*>(payload.data()),
-                                                    std::size_t(payload.size()));
+        BlockCipher::ForKey(keyBytes)->DecodeBuffer(payloadStart, payloadSize);
     }
+    const QByteArray payload = QByteArray::fromRawData(reinterpret_cast<const char*>(payloadStart),
+                                                       qsizetype(payloadSize));
     const quint32 expected = GetLE32(p + kUncompressedSize);
     QByteArray data;
     switch (p[kMode]) {
         case 0:
-            data = payload;
+            data = payload;  // still refers to `owned`, which lives until the end
             break;
         case 1:
         case 2:
@@ -249,12 +330,16 @@ bool DecodeWithKey(const QString& line, const QString& key, QString& text) {
     if (p[kCrcFlag] != 0 && AacsCrc(data) != GetLE32(p + kCrc)) {
         return false;
     }
-    const qsizetype units = data.size() / 2;
+    const qsizetype units = data.size() / 2;  // an odd final byte is dropped
     text = QString(units, Qt::Uninitialized);
-    QChar* dst = text.data();
     const auto* src = reinterpret_cast<const uint8_t*>(data.constData());
-    for (qsizetype i = 0; i < units; ++i) {
-        dst[i] = QChar(char16_t(src[2 * i] | src[2 * i + 1] << 8));
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+        std::memcpy(text.data(), src, std::size_t(units) * 2);
+    } else {
+        QChar* dst = text.data();
+        for (qsizetype i = 0; i < units; ++i) {
+            dst[i] = QChar(char16_t(src[2 * i] | src[2 * i + 1] << 8));
+        }
     }
     return true;
 }

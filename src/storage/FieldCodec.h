@@ -2,8 +2,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
+#include <vector>
 
 namespace mw {
+
+class BlockCipher;
 
 // The field codec: every field of every record file passes through it.
 // A text becomes its UTF-16LE bytes inside an AACS block (24-byte header +
@@ -28,6 +32,24 @@ QString EncodeWithKey(const QString& text, const QString& key);
 // Returns false (and an empty text) when the line holds no readable block for
 // that key. Throws CodecError as Decode64 does.
 bool DecodeWithKey(const QString& line, const QString& key, QString& text);
+
+// Encodes many fields under one key: the key is derived once, and lines are
+// appended to a byte buffer as ASCII (as record files are written).
+class FieldEncoder {
+  public:
+    explicit FieldEncoder(const QString& key);
+    ~FieldEncoder();
+    FieldEncoder(const FieldEncoder&) = delete;
+    FieldEncoder& operator=(const FieldEncoder&) = delete;
+
+    // Appends the line of `text` (without line end) to `out`.
+    void append(QByteArray& out, const QString& text);
+    QString encode(const QString& text);
+
+  private:
+    std::unique_ptr<BlockCipher> m_cipher;  // none for the empty key
+    std::vector<uint8_t> m_block;
+};
 
 // True for the eight versions whose fields are in the legacy text form.
 bool IsLegacyVersion(const QString& version);

@@ -204,7 +204,10 @@ void WriteFileAtomically(const QString& path, const QByteArray& content, bool cr
 
 // ---- RecordWriter ----
 
-RecordWriter::RecordWriter(const QString& path) : m_path(path) {}
+RecordWriter::RecordWriter(const QString& path)
+    : m_path(path), m_encoder(std::make_unique<FieldEncoder>(FieldKey())) {}
+
+RecordWriter::~RecordWriter() = default;
 
 void RecordWriter::header() {
     rawLine(VersionHeader());
@@ -216,8 +219,7 @@ void RecordWriter::rawLine(const QString& line) {
 }
 
 void RecordWriter::field(const QString& text) {
-    // Encoded fields are plain ASCII.
-    m_content += Encode64(text).toLatin1();
+    m_encoder->append(m_content, text);
     m_content += "\r\n";
 }
 

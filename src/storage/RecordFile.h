@@ -3,9 +3,12 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <stdexcept>
 
 namespace mw {
+
+class FieldEncoder;
 
 // The version text of this program; every file it writes starts with "[v3.3]".
 inline const QString kVersionText = QStringLiteral("v3.3");
@@ -86,6 +89,7 @@ class RecordReader {
 class RecordWriter {
   public:
     explicit RecordWriter(const QString& path);
+    ~RecordWriter();
 
     const QString& path() const { return m_path; }
 
@@ -110,6 +114,7 @@ class RecordWriter {
   private:
     QString m_path;
     QByteArray m_content;
+    std::unique_ptr<FieldEncoder> m_encoder;  // the field key, derived once per file
 };
 
 // Companion names: "remdata.mwk" -> "remdata.bak" / "remdata.err".

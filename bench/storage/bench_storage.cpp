@@ -1,0 +1,173 @@
+// Field codec and record-file throughput, each beside its baseline:
+// raw AES-128 CBC encryption of the same bytes, and plain writing/reading of
+// the same file bytes.
+#include <benchmark/benchmark.h>
+#include <cryptopp/aes.h>
+#include <cryptopp/modes.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "storage/BlockCipher.h"
+#include "storage/FieldCodec.h"
+#include "storage/RecordFile.h"
+
+using namespace mw;
+
+namespace {
+
+QString Text(int bytes) {
+    QString t;
+    for (int i = 0; i < bytes / 2; ++i)
+        t.append(QChar(u'a' + i % 26));
+    return t;
+}
+
+void SetBytes(benchmark::State& state, int64_t perIteration) {
+    state.SetBytesProcessed(state.iterations() * perIteration);
+}
+
+void BM_RawAesCbcEncrypt(benchmark::State& state) {
+    const int n = int(state.range(0));
+    const uint8_t key[16] = {1, 2, 3};
+    const uint8_t iv[16] = {};
+    std::vector<uint8_t> in(std::size_t(n), 0x61);
+    std::vector<uint8_t> out(std::size_t(n), 0);
+    for (auto _ : state) {
+        CryptoPP::CBC_Mode<CryptoPP::AES>::Encryption cbc(key, 16, iv);
+        cbc.ProcessData(out.data(), in.data(), std::size_t(n));
+        benchmark::DoNotOptimize(out.data());
+    }
+    SetBytes(state, n);
+}
+
+void BM_Encode64(benchmark::State& state) {
+    const QString text = Text(int(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Encode64(text));
+    SetBytes(state, state.range(0));
+}
+
+void BM_Encode64_NoKeyCache(benchmark::State& state) {
+    const QString text = Text(int(state.range(0)));
+    for (auto _ : state) {
+        BlockCipher::ClearKeyCache();
+        benchmark::DoNotOptimize(Encode64(text));
+    }
+    SetBytes(state, state.range(0));
+}
+
+void BM_Decode64(benchmark::State& state) {
+    const QString line = Encode64(Text(int(state.range(0))));
+    const QString version = VersionHeader();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Decode64(line, version));
+    SetBytes(state, state.range(0));
+}
+
+void BM_Decode64_NoKeyCache(benchmark::State& state) {
+    const QString line = Encode64(Text(int(state.range(0))));
+    const QString version = VersionHeader();
+    for (auto _ : state) {
+        BlockCipher::ClearKeyCache();
+        benchmark::DoNotOptimize(Decode64(line, version));
+    }
+    SetBytes(state, state.range(0));
+}
+
+constexpr int kFields = 100000;
+
+const QStringList& FieldTexts() {
+    static const QStringList texts = [] {
+        QStringList t;
+        for (int i = 0; i < kFields; ++i)
+            t.append(QStringLiteral("Feld %1").arg(i));
+        return t;
+    }();
+    return texts;
+}
+
+void WriteFields(RecordWriter& w) {
+    w.header();
+    for (const QString& text : FieldTexts())
+        w.field(text);
+}
+
+QByteArray RecordBytes() {
+    RecordWriter w(QStringLiteral("unused"));
+    WriteFields(w);
+    return w.content();
+}
+
+void BM_PlainWriteWithFsync(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QByteArray bytes = RecordBytes();
+    const QByteArray path = QFile::encodeName(dir.filePath("plain.mwk"));
+    for (auto _ : state) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (::write(fd, bytes.constData(), std::size_t(bytes.size())) != bytes.size()) {
+            state.SkipWithError("write failed");
+        }
+        ::fsync(fd);
+        ::close(fd);
+    }
+    SetBytes(state, bytes.size());
+}
+
+void BM_SaveRecordFile(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("remdata.mwk");
+    const bool copies = state.range(0) != 0;
+    for (auto _ : state) {
+        RecordWriter w(path);
+        WriteFields(w);
+        w.commit(copies);
+    }
+    SetBytes(state, RecordBytes().size());
+}
+
+void BM_PlainRead(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plain.mwk");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(RecordBytes());
+    f.close();
+    for (auto _ : state) {
+        QFile in(path);
+        in.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(in.readAll());
+    }
+    SetBytes(state, QFileInfo(path).size());
+}
+
+void BM_LoadRecordFile(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("remdata.mwk");
+    RecordWriter w(path);
+    WriteFields(w);
+    w.commit(false);
+    for (auto _ : state) {
+        RecordReader r(path, ReaderKind::Detecting);
+        while (!r.atEnd())
+            benchmark::DoNotOptimize(r.field());
+    }
+    SetBytes(state, QFileInfo(path).size());
+}
+
+}  // namespace
+
+BENCHMARK(BM_RawAesCbcEncrypt)->Arg(16)->Arg(256)->Arg(4096);
+BENCHMARK(BM_Encode64)->Arg(16)->Arg(256)->Arg(4096);
+BENCHMARK(BM_Encode64_NoKeyCache)->Arg(16)->Arg(256)->Arg(4096);
+BENCHMARK(BM_Decode64)->Arg(16)->Arg(256)->Arg(4096);
+BENCHMARK(BM_Decode64_NoKeyCache)->Arg(16)->Arg(256)->Arg(4096);
+BENCHMARK(BM_PlainWriteWithFsync)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveRecordFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRecordFile)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
