@@ -278,7 +278,16 @@ QString EncodeWithKey(const QString& text, const QString& key) {
     return FieldEncoder(key).encode(text);
 }
 
-bool DecodeWithKey(const QString& line, const QString& key, QString& text) {
+FieldDecoder::FieldDecoder(const QString& key) {
+    const QByteArray keyBytes = KeyBytes(key);
+    if (!keyBytes.isEmpty()) {
+        m_cipher = BlockCipher::ForKey(keyBytes);
+    }
+}
+
+FieldDecoder::~FieldDecoder() = default;
+
+bool FieldDecoder::decode(const QString& line, QString& text) {
     text.clear();
     const QByteArray block =
         line.startsWith(QLatin1String("AACS")) ? ToAnsi(line) : HexToBytes(line);
@@ -296,11 +305,11 @@ bool DecodeWithKey(const QString& line, const QString& key, QString& text) {
     QByteArray owned = block;
     auto* payloadStart = reinterpret_cast<uint8_t*>(owned.data()) + kHeaderSize + extraLength;
     if (p[kEncrypted] != 0) {
-        const QByteArray keyBytes = KeyBytes(key);
-        if (keyBytes.isEmpty()) {
-            return false;
+        if (!m_cipher) {
+            return false;  // encrypted, but no key
         }
-        BlockCipher::ForKey(keyBytes)->DecodeBuffer(payloadStart, payloadSize);
+        m_cipher->Restart();
+        m_cipher->DecodeBuffer(payloadStart, payloadSize);
     }
     const QByteArray payload = QByteArray::fromRawData(reinterpret_cast<const char*>(payloadStart),
                                                        qsizetype(payloadSize));
@@ -342,6 +351,10 @@ bool DecodeWithKey(const QString& line, const QString& key, QString& text) {
         }
     }
     return true;
+}
+
+bool DecodeWithKey(const QString& line, const QString& key, QString& text) {
+    return FieldDecoder(key).decode(line, text);
 }
 
 QString Encode64(const QString& text) {

@@ -51,6 +51,21 @@ class FieldEncoder {
     std::vector<uint8_t> m_block;
 };
 
+// Decodes many lines under one key (the key is derived once).
+class FieldDecoder {
+  public:
+    explicit FieldDecoder(const QString& key);
+    ~FieldDecoder();
+    FieldDecoder(const FieldDecoder&) = delete;
+    FieldDecoder& operator=(const FieldDecoder&) = delete;
+
+    // As DecodeWithKey.
+    bool decode(const QString& line, QString& text);
+
+  private:
+    std::unique_ptr<BlockCipher> m_cipher;  // none for the empty key
+};
+
 // True for the eight versions whose fields are in the legacy text form.
 bool IsLegacyVersion(const QString& version);
 

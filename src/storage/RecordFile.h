@@ -9,6 +9,7 @@
 namespace mw {
 
 class FieldEncoder;
+class FieldDecoder;
 
 // The version text of this program; every file it writes starts with "[v3.3]".
 inline const QString kVersionText = QStringLiteral("v3.3");
@@ -83,6 +84,7 @@ class RecordReader {
     bool m_headerless = false;
     QStringList m_lines;
     qsizetype m_next = 0;
+    std::shared_ptr<FieldDecoder> m_decoder;  // the field key, derived once per file
 };
 
 // Collects a record file's lines and writes them crash-safely.
