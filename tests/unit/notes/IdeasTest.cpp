@@ -269,6 +269,24 @@ class IdeasTest : public QObject {
         QCOMPARE(Ideen::ExportIdeen(env.file())["ideas"].toArray().size(), 1);
     }
 
+    // Emptied content is stored with no lines and comes back with an empty cell.
+    void contentEmptied() {
+        Env env;
+        env.ideen.Neu();
+        env.ideen.contentEdited(QString());
+        env.ideen.fieldLeft("Titel");
+        RecordReader r(env.file(), ReaderKind::Detecting);
+        QCOMPARE(r.intField(), 1);
+        r.field();
+        r.field();
+        QCOMPARE(r.field(), QString("0"));
+        QCOMPARE(r.field(), QString("Unbenannte Gruppe"));
+        Env again;
+        QVERIFY(QFile::copy(env.file(), again.file()));
+        again.ideen.Load_Ideen();
+        QCOMPARE(again.ideen.list().at(0)->firstLine(), QString());
+    }
+
     void missingFileIsEmptyWithoutMessage() {
         Env env;
         QCOMPARE(env.ideen.Load_Ideen(), LoadOutcome::Missing);
