@@ -1,9 +1,12 @@
 // The reminder file: every older layout, the per-line guard of the month days,
 // load failures and recovery, save/load round trip, in-place rename, deleting.
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/Session.h"
+#include "reminders/ReminderExport.h"
 #include "reminders/ReminderList.h"
 #include "storage/Clock.h"
 #include "storage/CodecError.h"
@@ -248,6 +251,7 @@ class TestReminderFile : public QObject {
     void deleteAll();
     void sortOrder_data();
     void sortOrder();
+    void exportAndAgenda();
 
   private:
     QTemporaryDir m_dir;
@@ -596,6 +600,41 @@ void TestReminderFile::sortOrder() {
         got << list.at(i)->title;
     }
     QCOMPARE(got, expected);
+}
+
+void TestReminderFile::exportAndAgenda() {
+    const QString path = kFixtures + QStringLiteral("remdata_v3.3.mwk");
+    const QJsonObject exported = ExportErinnerungen(path).toObject();
+    QCOMPARE(exported.value(QStringLiteral("version")).toString(), QStringLiteral("[v3.3]"));
+    QCOMPARE(exported.value(QStringLiteral("ColumnToSort_Erinnerungen")).toInt(), 1);
+    const QJsonArray reminders = exported.value(QStringLiteral("reminders")).toArray();
+    QCOMPARE(reminders.size(), 2);
+    const QJsonObject beta = reminders.at(0).toObject();
+    const QJsonObject alpha = reminders.at(1).toObject();
+    QCOMPARE(beta.value(QStringLiteral("next_due")).toString(),
+             QStringLiteral("2026-03-10T08:00:00"));
+    QCOMPARE(alpha.value(QStringLiteral("next_due")).toString(), QStringLiteral("n/a"));
+    const QJsonObject rec = alpha.value(QStringLiteral("record")).toObject();
+    QCOMPARE(rec.value(QStringLiteral("c_Desc")).toArray().size(), 2);
+    QCOMPARE(rec.value(QStringLiteral("m_Zeit")).toString(), QStringLiteral("18:05:00"));
+    QCOMPARE(rec.value(QStringLiteral("s_Individuell")).toString(),
+             QStringLiteral("/home/anna/Töne/gong.wav"));
+    const QJsonArray mDays = rec.value(QStringLiteral("r_DaysData"))
+                                 .toObject()
+                                 .value(QStringLiteral("m_Days"))
+                                 .toArray();
+    QCOMPARE(mDays.size(), 31);
+    QVERIFY(mDays.at(30).toBool());
+
+    const QJsonArray agenda = AgendaErinnerungen(path, 2, QDateTime()).toArray();
+    QCOMPARE(agenda.size(), 2);
+    QCOMPARE(agenda.at(0).toObject().value(QStringLiteral("c_ClassID")).toString(),
+             BetaRecord().c_ClassID);
+    QCOMPARE(
+        agenda.at(0).toObject().value(QStringLiteral("moments")).toArray(),
+        (QJsonArray{QStringLiteral("2026-03-10T08:00:00"), QStringLiteral("2027-03-10T08:00:00")}));
+    QCOMPARE(agenda.at(1).toObject().value(QStringLiteral("moments")).toArray(),
+             QJsonArray{QStringLiteral("n/a")});
 }
 
 QTEST_GUILESS_MAIN(TestReminderFile)
