@@ -112,6 +112,7 @@ class TestReminderSchedule : public QObject {
     void dailyKeepsWallClockAcrossDaylightSaving();
     void agenda_data();
     void agenda();
+    void dueTestPass();
     void firingText();
 };
 
@@ -432,6 +433,43 @@ void TestReminderSchedule::agenda() {
         got << v.toString();
     }
     QCOMPARE(got, expected);
+}
+
+void TestReminderSchedule::dueTestPass() {
+    const QDateTime now = At(2026, 3, 10, 8, 0, 0, 300);
+    ReminderList list;
+    auto add = [&](const char* title, bool nachholen, const QDateTime& due) {
+        TRemDataRec rec = Fixed({2026, 3, 5}, QTime(8, 0), 'D');
+        rec.c_ClassID = QString::fromLatin1(title);
+        rec.e_Nachholen = nachholen;
+        list.append(rec.c_ClassID, rec, due);
+    };
+    add("due now", false, At(2026, 3, 10, 8, 0));
+    add("missed, catch up", true, At(2026, 3, 5, 8, 0));
+    add("missed, move on 1", false, At(2026, 3, 5, 8, 0));
+    add("n/a", false, QDateTime());
+    add("missed, move on 2", false, At(2026, 3, 10, 7, 59, 59));
+    add("future", true, At(2026, 3, 10, 8, 0, 1));
+
+    QStringList executed;
+    int saves = 0;
+    RunDueTest(
+        list, now,
+        [&](const QString& id, bool catchUp) {
+            executed << id + (catchUp ? QStringLiteral("+") : QString());
+        },
+        [&] { ++saves; });
+    QCOMPARE(executed, (QStringList{"due now", "missed, catch up+"}));
+    QCOMPARE(saves, 1);  // one write for both silent moves
+    // Moved on by one step each, without any signal; the others untouched.
+    QCOMPARE(list.find(QStringLiteral("missed, move on 1"))->nextDueText(),
+             QStringLiteral("06.03.2026 08:00:00"));
+    QCOMPARE(list.find(QStringLiteral("missed, move on 2"))->nextDueText(),
+             QStringLiteral("06.03.2026 08:00:00"));
+    QCOMPARE(list.find(QStringLiteral("missed, catch up"))->nextDueText(),
+             QStringLiteral("05.03.2026 08:00:00"));
+    QCOMPARE(list.find(QStringLiteral("future"))->nextDueText(),
+             QStringLiteral("10.03.2026 08:00:01"));
 }
 
 void TestReminderSchedule::firingText() {
