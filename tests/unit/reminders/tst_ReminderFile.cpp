@@ -22,14 +22,6 @@ namespace {
 
 const QString kFixtures = QStringLiteral(MERKWERK_TEST_DATA "/reminders/");
 
-QStringList Versions(const char* const* names, int n) {
-    QStringList list;
-    for (int i = 0; i < n; ++i) {
-        list << QString::fromLatin1(names[i]);
-    }
-    return list;
-}
-
 bool In(const QString& version, std::initializer_list<const char*> names) {
     for (const char* name : names) {
         if (version == QLatin1String(name)) {

@@ -108,8 +108,8 @@ class TestReminderSchedule : public QObject {
     void nextDue();
     void dueTest_data();
     void dueTest();
-    void dailyKeepsWallClockAcrossDaylightSaving_data();
-    void dailyKeepsWallClockAcrossDaylightSaving();
+    void ticksAcrossDaylightSaving_data();
+    void ticksAcrossDaylightSaving();
     void agenda_data();
     void agenda();
     void dueTestPass();
@@ -338,7 +338,7 @@ void TestReminderSchedule::dueTest() {
     }
 }
 
-void TestReminderSchedule::dailyKeepsWallClockAcrossDaylightSaving_data() {
+void TestReminderSchedule::ticksAcrossDaylightSaving_data() {
     QTest::addColumn<TRemDataRec>("rec");
     QTest::addColumn<QDateTime>("from");
     QTest::addColumn<QDateTime>("to");
@@ -367,7 +367,7 @@ void TestReminderSchedule::dailyKeepsWallClockAcrossDaylightSaving_data() {
                        "2026-10-25T03:10:00"};
 }
 
-void TestReminderSchedule::dailyKeepsWallClockAcrossDaylightSaving() {
+void TestReminderSchedule::ticksAcrossDaylightSaving() {
     QFETCH(TRemDataRec, rec);
     QFETCH(QDateTime, from);
     QFETCH(QDateTime, to);
