@@ -2,12 +2,14 @@
 #include "notes/Ideen.h"
 #include "notes/Notizblock.h"
 #include "notes/Notizen.h"
+#include "reminders/ReminderExport.h"
 
 namespace mw {
 
 // The readers of "mwk export", by file name. Each module adds its files here.
 const QList<Exporter>& Exporters() {
     static const QList<Exporter> exporters = {
+        {QStringLiteral("remdata.mwk"), ExportErinnerungen},
         {QStringLiteral("notdata.mwk"), &Notizen::ExportNotizen},
         {QStringLiteral("idedata.mwk"), &Ideen::ExportIdeen},
         {QStringLiteral("clipdata.mwk"), &Notizblock::ExportClipboard},
