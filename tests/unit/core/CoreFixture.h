@@ -39,7 +39,9 @@ struct CoreFixture {
     QString xdg() const { return path(QStringLiteral("xdg")); }
     QString appData() const { return xdg() + QStringLiteral("/Valdrix Software/Merkwerk/"); }
     // A user's data folder under the temporary folder, ending with "/".
-    QString folder(const QString& name) const { return path(QStringLiteral("users/") + name + QLatin1Char('/')); }
+    QString folder(const QString& name) const {
+        return path(QStringLiteral("users/") + name + QLatin1Char('/'));
+    }
 
     static void touch(const QString& file, const QByteArray& content = {}) {
         QDir().mkpath(QFileInfo(file).absolutePath());

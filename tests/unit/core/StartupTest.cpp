@@ -20,10 +20,11 @@ const QString kNoValidUsers = QStringLiteral(
     "Merkwerk und\rführen Sie eine Neuinstallation durch.");
 
 QString InUseText(const QString& name) {
-    return QStringLiteral("Auf die Benutzerdaten von \"%1\" wird bereits anderweitig\r"
-                          "zugegriffen! Soll \"%1\" trotzdem angemeldet werden?\r\r"
-                          "Achtung: Bei gleichzeitiger Änderung der Benutzerdaten kann\r"
-                          "Datenverlust entstehen!")
+    return QStringLiteral(
+               "Auf die Benutzerdaten von \"%1\" wird bereits anderweitig\r"
+               "zugegriffen! Soll \"%1\" trotzdem angemeldet werden?\r\r"
+               "Achtung: Bei gleichzeitiger Änderung der Benutzerdaten kann\r"
+               "Datenverlust entstehen!")
         .arg(name);
 }
 
@@ -120,10 +121,12 @@ void StartupTest::userListBesideExecutableIsMoved() {
 
 void StartupTest::userListInAppFolderWinsOverOneBesideExecutable() {
     CoreFixture f;
-    f.writeUsers(f.binDir() + QStringLiteral("users.mwk"),
-                 {{QStringLiteral("Old"), {}, f.folder(QStringLiteral("old")), QStringLiteral("aktiv")}});
-    f.writeUsers(f.appData() + QStringLiteral("users.mwk"),
-                 {{QStringLiteral("New"), {}, f.folder(QStringLiteral("new")), QStringLiteral("aktiv")}});
+    f.writeUsers(
+        f.binDir() + QStringLiteral("users.mwk"),
+        {{QStringLiteral("Old"), {}, f.folder(QStringLiteral("old")), QStringLiteral("aktiv")}});
+    f.writeUsers(
+        f.appData() + QStringLiteral("users.mwk"),
+        {{QStringLiteral("New"), {}, f.folder(QStringLiteral("new")), QStringLiteral("aktiv")}});
     const QByteArray beside = f.read(f.binDir() + QStringLiteral("users.mwk"));
     Startup startup(f.session, f.guard, f.login);
     QCOMPARE(startup.run(f.exe(), f.xdg()), Startup::Result::Run);
@@ -146,9 +149,13 @@ void StartupTest::portableWithoutUserListEndsWritingNothing() {
 
 void StartupTest::portableIgnoresStoredFolders() {
     CoreFixture f;
-    f.writeUsers(f.binDir() + QStringLiteral("users.mwk"),
-                 {{QStringLiteral("Anna"), {}, QStringLiteral("/nowhere/anna/"), QStringLiteral("aktiv")},
-                  {QStringLiteral("Bert"), {}, QStringLiteral("/nowhere/bert/"), QStringLiteral("inaktiv")}});
+    f.writeUsers(
+        f.binDir() + QStringLiteral("users.mwk"),
+        {{QStringLiteral("Anna"), {}, QStringLiteral("/nowhere/anna/"), QStringLiteral("aktiv")},
+         {QStringLiteral("Bert"),
+          {},
+          QStringLiteral("/nowhere/bert/"),
+          QStringLiteral("inaktiv")}});
     Startup startup(f.session, f.guard, f.login);
     QCOMPARE(startup.run(f.exe(QStringLiteral("mwerk_usb")), f.xdg()), Startup::Result::Run);
     QCOMPARE(f.session.AppData_Path, f.binDir());
@@ -217,7 +224,10 @@ void StartupTest::inUseQuestion() {
     const QString folder = f.folder(QStringLiteral("anna"));
     f.writeUsers(f.appData() + QStringLiteral("users.mwk"),
                  {{QStringLiteral("Anna"), {}, folder, QStringLiteral("aktiv")},
-                  {QStringLiteral("Bert"), {}, f.folder(QStringLiteral("bert")), QStringLiteral("inaktiv")}});
+                  {QStringLiteral("Bert"),
+                   {},
+                   f.folder(QStringLiteral("bert")),
+                   QStringLiteral("inaktiv")}});
     f.touch(folder + QStringLiteral("active.mwk"));
     f.prompter.script(yes ? Prompter::Yes : Prompter::No);
     f.login.cancel();
@@ -251,8 +261,9 @@ void StartupTest::inUseQuestion() {
 void StartupTest::protectedUserNeedsLogin() {
     CoreFixture f;
     const QString folder = f.folder(QStringLiteral("anna"));
-    f.writeUsers(f.appData() + QStringLiteral("users.mwk"),
-                 {{QStringLiteral("Anna"), QStringLiteral("geheim"), folder, QStringLiteral("aktiv")}});
+    f.writeUsers(
+        f.appData() + QStringLiteral("users.mwk"),
+        {{QStringLiteral("Anna"), QStringLiteral("geheim"), folder, QStringLiteral("aktiv")}});
     int loads = 0;
     f.session.registerModule(ModuleSlot::Erinnerungen, {[&] { ++loads; }, {}, {}});
     f.login.click(QStringLiteral("Anna"), QStringLiteral("Geheim"));
@@ -266,7 +277,8 @@ void StartupTest::protectedUserNeedsLogin() {
     QCOMPARE(f.login.clicks, 2);
     QCOMPARE(f.prompter.shown().size(), 1);
     QCOMPARE(f.prompter.shown()[0].caption, QStringLiteral("Passwort"));
-    QCOMPARE(f.prompter.shown()[0].text, QStringLiteral("Bitte überprüfen Sie Ihre Passworteingabe!"));
+    QCOMPARE(f.prompter.shown()[0].text,
+             QStringLiteral("Bitte überprüfen Sie Ihre Passworteingabe!"));
     QCOMPARE(f.session.Current_User, QStringLiteral("Anna"));
     QCOMPARE(f.session.Current_Pass, QStringLiteral("geheim"));
     QCOMPARE(loads, 1);  // the login's Load_Data is not repeated
@@ -276,10 +288,14 @@ void StartupTest::protectedUserNeedsLogin() {
 
 void StartupTest::emptyNameEndsTheList() {
     CoreFixture f;
-    f.writeUsers(f.appData() + QStringLiteral("users.mwk"),
-                 {{QStringLiteral("Anna"), {}, f.folder(QStringLiteral("anna")), QStringLiteral("aktiv")},
-                  {QString(), {}, f.folder(QStringLiteral("x")), QStringLiteral("inaktiv")},
-                  {QStringLiteral("Carl"), {}, f.folder(QStringLiteral("carl")), QStringLiteral("inaktiv")}});
+    f.writeUsers(
+        f.appData() + QStringLiteral("users.mwk"),
+        {{QStringLiteral("Anna"), {}, f.folder(QStringLiteral("anna")), QStringLiteral("aktiv")},
+         {QString(), {}, f.folder(QStringLiteral("x")), QStringLiteral("inaktiv")},
+         {QStringLiteral("Carl"),
+          {},
+          f.folder(QStringLiteral("carl")),
+          QStringLiteral("inaktiv")}});
     Startup startup(f.session, f.guard, f.login);
     QCOMPARE(startup.run(f.exe(), f.xdg()), Startup::Result::Run);
     QCOMPARE(f.session.users().size(), 1);
@@ -337,9 +353,10 @@ void StartupTest::unreachableFolderOpensLogin() {
 void StartupTest::laterActiveUserDecidesLogin() {
     // Two "aktiv" users: the later one decides; only one is signed in.
     CoreFixture f;
-    f.writeUsers(f.appData() + QStringLiteral("users.mwk"),
-                 {{QStringLiteral("Anna"), {}, f.folder(QStringLiteral("anna")), QStringLiteral("aktiv")},
-                  {QStringLiteral("Bert"), {}, f.folder(QStringLiteral("bert")), QStringLiteral("aktiv")}});
+    f.writeUsers(
+        f.appData() + QStringLiteral("users.mwk"),
+        {{QStringLiteral("Anna"), {}, f.folder(QStringLiteral("anna")), QStringLiteral("aktiv")},
+         {QStringLiteral("Bert"), {}, f.folder(QStringLiteral("bert")), QStringLiteral("aktiv")}});
     Startup startup(f.session, f.guard, f.login);
     QCOMPARE(startup.run(f.exe(), f.xdg()), Startup::Result::Run);
     QCOMPARE(f.session.Current_User, QStringLiteral("Bert"));
@@ -369,13 +386,12 @@ void StartupTest::loadDataRunsModulesInOrder() {
 
     QStringList calls;
     const auto hooks = [&](const QString& name) {
-        return ModuleHooks{
-            [&calls, name, &f] {
-                calls << name + QStringLiteral(":load:") +
-                             QString::number(f.session.history().entries().size());
-            },
-            [&calls, name] { calls << name + QStringLiteral(":deleteAll"); },
-            [&calls, name] { calls << name + QStringLiteral(":save"); }};
+        return ModuleHooks{[&calls, name, &f] {
+                               calls << name + QStringLiteral(":load:") +
+                                            QString::number(f.session.history().entries().size());
+                           },
+                           [&calls, name] { calls << name + QStringLiteral(":deleteAll"); },
+                           [&calls, name] { calls << name + QStringLiteral(":save"); }};
     };
     f.session.registerModule(ModuleSlot::Erinnerungen, hooks(QStringLiteral("rem")));
     f.session.registerModule(ModuleSlot::Notizen, hooks(QStringLiteral("not")));
@@ -423,9 +439,9 @@ void StartupTest::exitUserSavesAndResets() {
     f.session.registerModule(ModuleSlot::Calendar,
                              {{}, {}, [&] { calls << QStringLiteral("cal:save"); }});
     for (ModuleSlot slot : {ModuleSlot::Erinnerungen, ModuleSlot::Ideen, ModuleSlot::Notizen}) {
-        f.session.registerModule(slot, {{}, [&calls, slot] {
-                                            calls << QStringLiteral("deleteAll%1").arg(int(slot));
-                                        }, {}});
+        f.session.registerModule(
+            slot,
+            {{}, [&calls, slot] { calls << QStringLiteral("deleteAll%1").arg(int(slot)); }, {}});
     }
     f.session.settings().HotKeyOn = true;
     f.session.settings().HotKey = QStringLiteral("Strg+Alt+M");
