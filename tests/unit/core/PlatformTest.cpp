@@ -17,6 +17,7 @@ class PlatformTest : public QObject {
   private slots:
     void secondGuardIsRefused();
     void lockOfKilledProcessIsReleased();
+    void otherDisplayHasItsOwnGuard();
     void showRequestIsAnsweredAfterHandling();
     void showRequestWithoutFirstInstanceFails();
     void terminationSignalEndsSession();
@@ -58,6 +59,25 @@ void PlatformTest::lockOfKilledProcessIsReleased() {
     QVERIFY(guard.acquire());
     ::close(ready[0]);
     ::close(ready[1]);
+}
+
+void PlatformTest::otherDisplayHasItsOwnGuard() {
+    QTemporaryDir dir;
+    const QByteArray saved = qgetenv("DISPLAY");
+    qputenv("DISPLAY", ":7");
+    LocalInstanceGuard first(dir.path());
+    QVERIFY(first.acquire());
+    qputenv("DISPLAY", ":8");
+    LocalInstanceGuard other(dir.path());
+    QVERIFY(other.acquire());
+    qputenv("DISPLAY", ":7");
+    LocalInstanceGuard same(dir.path());
+    QVERIFY(!same.acquire());
+    if (saved.isNull()) {
+        qunsetenv("DISPLAY");
+    } else {
+        qputenv("DISPLAY", saved);
+    }
 }
 
 void PlatformTest::showRequestIsAnsweredAfterHandling() {
