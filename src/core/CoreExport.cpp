@@ -17,7 +17,8 @@ QJsonValue ExportUsers(const QString& path) {
     for (const UserFileEntry& u : file.users) {
         users.append(QJsonObject{
             {QStringLiteral("name"), u.name},
-            {QStringLiteral("c_Pass"), u.c_Pass},
+            // A sign-in password is never printed: only whether there is one.
+            {QStringLiteral("c_Pass"), u.c_Pass.isEmpty() ? QString() : QStringLiteral("********")},
             {QStringLiteral("c_Output"), u.c_Output},
             {QStringLiteral("status"), u.status},
             {QStringLiteral("protected"), !u.c_Pass.isEmpty()},

@@ -213,6 +213,7 @@ void HistoryTest::exportUsersSettingsHistory() {
     QCOMPARE(anna[QStringLiteral("name")].toString(), QStringLiteral("Anna"));
     QCOMPARE(anna[QStringLiteral("c_Output")].toString(), QStringLiteral("/a/"));
     QCOMPARE(anna[QStringLiteral("protected")].toBool(), true);
+    QCOMPARE(anna[QStringLiteral("c_Pass")].toString(), QStringLiteral("********"));
 
     const QString settings = f.path(QStringLiteral("appdata.mwk"));
     Settings s;
