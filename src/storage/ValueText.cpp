@@ -157,29 +157,42 @@ QDate TextToDate(const QString& text) {
     return date;
 }
 
+namespace {
+
+QTime TextToTime(const QLocale& locale, const QString& text) {
+    for (const QString& format : {LongTimeFormat(), Lenient(LongTimeFormat()),
+                                  Lenient(locale.timeFormat(QLocale::ShortFormat))}) {
+        const QTime time = locale.toTime(text, format);
+        if (time.isValid()) {
+            return time;
+        }
+    }
+    return QTime();
+}
+
+}  // namespace
+
 QDateTime TextToDateTime(const QString& text) {
-    const QString t = text.trimmed();
-    const qsizetype blank = t.indexOf(QLatin1Char(' '));
-    const QDate date = TextToDate(blank < 0 ? t : t.left(blank));
-    if (!date.isValid()) {
-        return QDateTime();
-    }
-    if (blank < 0) {
-        return QDateTime(date, QTime(0, 0));
-    }
     const QLocale locale = AppLocale();
-    const QString timeText = t.mid(blank + 1).trimmed();
-    QTime time = locale.toTime(timeText, LongTimeFormat());
-    if (!time.isValid()) {
-        time = locale.toTime(timeText, Lenient(LongTimeFormat()));
+    const QString t = text.trimmed();
+    const QDate dateOnly = TextToDate(t);
+    if (dateOnly.isValid()) {
+        return QDateTime(dateOnly, QTime(0, 0));
     }
-    if (!time.isValid()) {
-        time = locale.toTime(timeText, Lenient(AppLocale().timeFormat(QLocale::ShortFormat)));
+    // The short date may itself hold blanks ("d. M. yyyy"): try every blank as
+    // the border between date and time.
+    for (qsizetype blank = t.indexOf(QLatin1Char(' ')); blank >= 0;
+         blank = t.indexOf(QLatin1Char(' '), blank + 1)) {
+        const QDate date = TextToDate(t.left(blank));
+        if (!date.isValid()) {
+            continue;
+        }
+        const QTime time = TextToTime(locale, t.mid(blank + 1).trimmed());
+        if (time.isValid()) {
+            return QDateTime(date, time);
+        }
     }
-    if (!time.isValid()) {
-        return QDateTime();
-    }
-    return QDateTime(date, time);
+    return QDateTime();
 }
 
 }  // namespace mw

@@ -12,6 +12,8 @@ class TestValueText : public QObject {
 
     void dateTimeText_data();
     void dateTimeText();
+    void localesWithBlanksInTheDate_data();
+    void localesWithBlanksInTheDate();
     void everyMomentRoundTrips();
     void cLocaleFallsBackToGerman();
     void flags_data();
@@ -40,6 +42,24 @@ void TestValueText::dateTimeText() {
     QFETCH(QString, text);
     QCOMPARE(DateTimeToText(moment), text);
     QCOMPARE(TextToDateTime(text), moment);
+}
+
+void TestValueText::localesWithBlanksInTheDate_data() {
+    QTest::addColumn<QString>("locale");
+    for (const char* name : {"de_DE", "en_US", "sk_SK", "hu_HU", "ko_KR", "bg_BG", "fr_FR"}) {
+        QTest::newRow(name) << QString::fromLatin1(name);
+    }
+}
+
+void TestValueText::localesWithBlanksInTheDate() {
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    for (const QDateTime& moment : {QDateTime(QDate(2027, 1, 5), QTime(8, 0, 9)),
+                                    QDateTime(QDate(2027, 11, 25), QTime(23, 59, 59)),
+                                    QDateTime(QDate(2027, 11, 25), QTime(0, 0))}) {
+        const QString text = DateTimeToText(moment);
+        QVERIFY2(TextToDateTime(text) == moment, qPrintable(text));
+    }
 }
 
 void TestValueText::everyMomentRoundTrips() {
