@@ -85,14 +85,26 @@ QTime ReadTime(RecordReader& reader, bool plain, bool timeText) {
         return DaysToMoment(reader, reader.dateTimeNumberField(plain)).time();
     }
     const QString text = reader.field(plain).trimmed();
-    // The shared date-time reader knows the locale's time forms (with and
-    // without seconds, one-digit hours).
-    const QDateTime moment =
-        TextToDateTime(DateToText(QDate(2000, 1, 1)) + QLatin1Char(' ') + text);
-    if (text.isEmpty() || !moment.isValid()) {
+    // The time text alone, in the locale's long form, then with one-digit
+    // hours, then without seconds (a date in front of it would not read in
+    // locales whose short date holds blanks, such as "d. M. yyyy").
+    const QLocale locale = AppLocale();
+    auto lenient = [](QString format) {
+        format.replace(QLatin1String("HH"), QLatin1String("H"));
+        format.replace(QLatin1String("hh"), QLatin1String("h"));
+        return format;
+    };
+    QTime time;
+    for (const QString& format : {LongTimeFormat(), lenient(LongTimeFormat()),
+                                  lenient(locale.timeFormat(QLocale::ShortFormat))}) {
+        if (!text.isEmpty() && !time.isValid()) {
+            time = locale.toTime(text, format);
+        }
+    }
+    if (!time.isValid()) {
         Fail(reader, QStringLiteral("Keine gültige Uhrzeit"));
     }
-    return moment.time();
+    return time;
 }
 
 // The next-due field: "n/a" or a date-time number that must be a valid moment.

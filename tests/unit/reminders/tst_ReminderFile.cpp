@@ -232,6 +232,8 @@ class TestReminderFile : public QObject {
   private slots:
     void versionMatrix_data();
     void versionMatrix();
+    void timeTextsUnderLocale_data();
+    void timeTextsUnderLocale();
     void monthDayLinesStandAlone();
     void loadFailures_data();
     void loadFailures();
@@ -319,6 +321,45 @@ void TestReminderFile::versionMatrix() {
         QCOMPARE(beta->kindText(), QStringLiteral("akustisch + visuell"));
         QCOMPARE(beta->record, AsRead(BetaRecord(), maker.layout(), false));
     }
+}
+
+void TestReminderFile::timeTextsUnderLocale_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("version");
+
+    // The older files keep e_Zeit / m_Zeit as the locale's time text. Some
+    // locales write their short date with blanks ("d. M. yyyy", "yyyy. MM. dd.").
+    for (const char* locale : {"de_DE", "en_US", "sk_SK", "hu_HU"}) {
+        for (const char* version : {"[v1.1]", "[v3.1]"}) {
+            QTest::newRow(qPrintable(
+                QStringLiteral("%1 %2").arg(QLatin1String(locale), QLatin1String(version))))
+                << QString::fromLatin1(locale) << QString::fromLatin1(version);
+        }
+    }
+}
+
+void TestReminderFile::timeTextsUnderLocale() {
+    QFETCH(QString, locale);
+    QFETCH(QString, version);
+
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+
+    const FileMaker maker(version, false);
+    ReminderList list;
+    auto reader = ReaderFor(FileMaker::bytes(maker.lines(MatrixBlocks(false), 0)));
+    try {
+        list.read(*reader);
+    } catch (const LoadError& e) {
+        QFAIL(qPrintable(e.message()));
+    }
+    QCOMPARE(list.count(), 2);
+    const ReminderEntry* alpha = list.find(AlphaRecord().c_ClassID);
+    QVERIFY(alpha);
+    QCOMPARE(alpha->record.e_Zeit, QTime(7, 45, 30));
+    QCOMPARE(alpha->record.m_Zeit, QTime(18, 5, 0));
+    QCOMPARE(alpha->record, AsRead(AlphaRecord(), maker.layout(), false));
 }
 
 void TestReminderFile::monthDayLinesStandAlone() {
