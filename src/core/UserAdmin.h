@@ -24,6 +24,9 @@ class UserAdmin {
     // to end (ExitProgram): no usable user, login cancelled, unreadable file.
     // Does not call Load_Data for a user signed in without the login window.
     bool Load_Users();
+    // True when the last Load_Users signed the user in through the login
+    // window, which has run Load_Data already.
+    bool loadedByLogin() const { return m_loadedByLogin; }
 
     // The whole list to AppData_Path + "users.mwk".
     void Save_Users();
@@ -66,6 +69,7 @@ class UserAdmin {
 
     Session& m_session;
     LoginDialog& m_login;
+    bool m_loadedByLogin = false;
 };
 
 }  // namespace mw

@@ -1,10 +1,15 @@
 #include "MwkCommand.h"
+#include "core/CoreExport.h"
 
 namespace mw {
 
 // The readers of "mwk export", by file name. Each module adds its files here.
 const QList<Exporter>& Exporters() {
-    static const QList<Exporter> exporters = {};
+    static const QList<Exporter> exporters = {
+        {QStringLiteral("users.mwk"), ExportUsers},
+        {QStringLiteral("appdata.mwk"), ExportSettings},
+        {QStringLiteral("hisdata.mwk"), ExportHistory},
+    };
     return exporters;
 }
 
