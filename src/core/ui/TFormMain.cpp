@@ -113,7 +113,7 @@ struct TFormMain::Ui {
 };
 
 QString TFormMain::versionText() {
-    return QStringLiteral("v3.3");
+    return Session::versionText();
 }
 
 QString TFormMain::idleTrayHint() {
@@ -128,6 +128,61 @@ QString TFormMain::pageDescription(MainPage page) {
     return QString::fromUtf8(kPages[int(page)].description);
 }
 
+int TFormMain::pageCode(MainPage page) {
+    static const int codes[kMainPageCount] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11};
+    return codes[int(page)];
+}
+
+bool TFormMain::pageFromCode(int code, MainPage& page) {
+    if (code == 7) {
+        page = MainPage::Kalender;
+        return true;
+    }
+    for (int i = 0; i < kMainPageCount; ++i) {
+        if (pageCode(MainPage(i)) == code) {
+            page = MainPage(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TFormMain::applySettings() {
+    const Settings& s = m_session.settings();
+    MainPage page;
+    if (pageFromCode(s.Page, page)) {
+        switchPage(page);
+    }
+    if (s.PlacementStored) {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+        move(s.Left, s.Top);
+        resize(qMax(s.Width, 750), qMax(s.Height, 550));
+        if (s.Maximized) {
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+    }
+    if (s.MainWindowOpen) {
+        showMainWindow();
+    } else {
+        hide();
+    }
+}
+
+void TFormMain::collectSettings() {
+    Settings& s = m_session.settings();
+    s.MainWindowOpen = isVisible();
+    s.Page = pageCode(currentPage());
+    s.Maximized = isMaximized();
+    const QRect normal = isMaximized() ? normalGeometry() : QRect(pos(), size());
+    if (normal.isValid()) {
+        s.Left = normal.left();
+        s.Top = normal.top();
+        s.Width = normal.width();
+        s.Height = normal.height();
+        s.PlacementStored = true;
+    }
+}
+
 TFormMain::TFormMain(Session& session, QWidget* parent)
     : QMainWindow(parent), m_session(session), m_ui(new Ui) {
     m_shellOpen = [](const QString& path) {
@@ -136,6 +191,11 @@ TFormMain::TFormMain(Session& session, QWidget* parent)
     buildWindow();
     buildTray();
     setPageContent(MainPage::Verlauf, new HistoryPage(session));
+
+    connect(&session, &Session::settingsLoaded, this, &TFormMain::applySettings);
+    connect(&session, &Session::aboutToSaveSettings, this, &TFormMain::collectSettings);
+    connect(&session, &Session::userPanelChanged, this, &TFormMain::setUserPanel);
+    connect(&session, &Session::dataLoaded, this, [this] { m_ui->tray->show(); });
 
     // Until the first switch the window shows the reminders page.
     m_ui->pages->setCurrentIndex(int(MainPage::Erinnerungen));

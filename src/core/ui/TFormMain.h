@@ -47,6 +47,11 @@ class TFormMain : public QMainWindow {
     static QString versionText();
     static QString idleTrayHint();
 
+    // Page codes of the settings file ("1" ... "11"); pageFromCode gives false
+    // for a code that names no page ("7" is the calendar).
+    static int pageCode(MainPage page);
+    static bool pageFromCode(int code, MainPage& page);
+
     // The side column's texts of a page.
     static QString pageTitle(MainPage page);
     static QString pageDescription(MainPage page);
@@ -118,6 +123,8 @@ class TFormMain : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void applySettings();
+    void collectSettings();
     void buildWindow();
     void buildTray();
     void menuLabelEntered(MenuLabel* label);
