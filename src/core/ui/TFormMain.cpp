@@ -340,9 +340,13 @@ void TFormMain::buildWindow() {
     m_ui->statusPanel1 = new QLabel(this);
     m_ui->statusPanel1->setFixedWidth(250);
     m_ui->statusPanel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    statusBar()->addWidget(m_ui->statusPanel0);
-    statusBar()->addWidget(m_ui->statusPanel1);
+    for (QLabel* panel : {m_ui->statusPanel0, m_ui->statusPanel1}) {
+        panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        panel->setContentsMargins(4, 0, 4, 0);
+        statusBar()->addWidget(panel);
+    }
     statusBar()->setSizeGripEnabled(true);
+    fillBackground(statusBar(), QColor(240, 244, 250));
 
     // F1 anywhere in the window opens the help.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
