@@ -155,8 +155,17 @@ void TFormMain::applySettings() {
     }
     if (s.PlacementStored) {
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-        move(s.Left, s.Top);
-        resize(qMax(s.Width, 750), qMax(s.Height, 550));
+        QRect placed(s.Left, s.Top, qMax(s.Width, 750), qMax(s.Height, 550));
+        // A place on no screen (a monitor since removed) centres the window.
+        bool onScreen = false;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            onScreen = onScreen || screen->availableGeometry().intersects(placed);
+        }
+        if (!onScreen && QGuiApplication::primaryScreen()) {
+            placed.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+        }
+        move(placed.topLeft());
+        resize(placed.size());
         if (s.Maximized) {
             setWindowState(windowState() | Qt::WindowMaximized);
         }
@@ -315,8 +324,7 @@ void TFormMain::buildWindow() {
         link->setAlignment(Qt::AlignRight);
         sideLayout->addWidget(link);
     }
-    connect(m_ui->Label_Update, &MenuLabel::clicked, this,
-            [this] { switchPage(MainPage::Update); });
+    connect(m_ui->Label_Update, &MenuLabel::clicked, this, &TFormMain::Label_UpdateClick);
     connect(m_ui->Label_Hilfe, &MenuLabel::clicked, this, &TFormMain::Label_HilfeClick);
     body->addWidget(side);
 

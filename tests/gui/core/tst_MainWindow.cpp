@@ -372,6 +372,32 @@ class TestMainWindow : public QObject {
         QVERIFY(m_form->isVisible());
     }
 
+    void storedPlacement_data() {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<bool>("keptInPlace");
+        QTest::newRow("on the screen") << QRect(40, 30, 800, 600) << true;
+        QTest::newRow("below the minimum") << QRect(40, 30, 300, 200) << true;
+        QTest::newRow("on no screen") << QRect(-5000, -5000, 800, 600) << false;
+    }
+    void storedPlacement() {
+        QFETCH(QRect, stored);
+        QFETCH(bool, keptInPlace);
+        Settings& s = m_session->settings();
+        s.PlacementStored = true;
+        s.Left = stored.left();
+        s.Top = stored.top();
+        s.Width = stored.width();
+        s.Height = stored.height();
+        s.MainWindowOpen = false;
+        emit m_session->settingsLoaded();
+        QCOMPARE(m_form->size(), QSize(qMax(stored.width(), 750), qMax(stored.height(), 550)));
+        QCOMPARE(m_form->pos() == stored.topLeft(), keptInPlace);
+        if (!keptInPlace) {
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            QVERIFY(screen.intersects(QRect(m_form->pos(), m_form->size())));
+        }
+    }
+
     void savingWritesTheShownPage() {
         m_form->switchPage(MainPage::Verwaltung);
         emit m_session->aboutToSaveSettings();
