@@ -226,8 +226,7 @@ void RemindersPage::renamed(QTreeWidgetItem* item, int column) {
 }
 
 bool RemindersPage::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_view && event->type() == QEvent::KeyPress &&
-        !editingTitle()) {
+    if (watched == m_view && event->type() == QEvent::KeyPress && !editingTitle()) {
         auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             m_change->isEnabled()) {

@@ -22,7 +22,6 @@ class TFormRemind;
 // the notification window, the tray menu entries, and the reminder timer
 // (switched on at once; it has nothing to do until a user's list is loaded).
 class RemindersUi : public QObject {
-    Q_OBJECT
   public:
     RemindersUi(Session& session, TFormMain& main, SoundPlayer& sound);
     ~RemindersUi() override;
