@@ -47,6 +47,8 @@ TFormNotification::TFormNotification(Session& session, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     m_tabs = new QTabWidget(this);
+    m_tabs->setElideMode(Qt::ElideRight);
+    m_tabs->setUsesScrollButtons(false);
     layout->addWidget(m_tabs);
     for (int i = 0; i < kSlots; ++i)
         buildSlot(i);
@@ -69,7 +71,7 @@ TFormNotification::TFormNotification(Session& session, QWidget* parent)
     // Tabs 2 and 3 start hidden; tab 1 only shows once a reminder is in it.
     for (int i = 0; i < kSlots; ++i)
         emptySlot(i);
-    resize(440, 330);
+    resize(480, 340);
 }
 
 TFormNotification::~TFormNotification() = default;

@@ -280,6 +280,7 @@ QWidget* TFormRemind::buildPage2() {
         weekGrid->addWidget(m_c.CheckBox_Tag[i], i % 4, i / 4);
     }
     weekGrid->setColumnStretch(2, 1);
+    weekGrid->setRowStretch(4, 1);
 
     auto* monthPage = new QWidget;
     auto* monthLayout = new QVBoxLayout(monthPage);
@@ -336,7 +337,7 @@ QWidget* TFormRemind::buildPage3() {
     m_c.ComboBox_Standard = new QComboBox(page);
     m_c.ComboBox_Standard->setObjectName(QStringLiteral("ComboBox_Standard"));
     m_c.ComboBox_Standard->addItems(m_standardSounds);
-    m_c.ComboBox_Standard->setMinimumWidth(200);
+    m_c.ComboBox_Standard->setMinimumWidth(180);
     m_c.Label_PlayStandard = new QLabel(QStringLiteral("<a href=\"play\">Play</a>"), page);
     m_c.Label_PlayStandard->setObjectName(QStringLiteral("Label_PlayStandard"));
     m_c.RadioButton_Individuell =
@@ -345,7 +346,7 @@ QWidget* TFormRemind::buildPage3() {
     m_c.ComboBox_Individuell = new QComboBox(page);
     m_c.ComboBox_Individuell->setObjectName(QStringLiteral("ComboBox_Individuell"));
     m_c.ComboBox_Individuell->addItem(chooseFileText());
-    m_c.ComboBox_Individuell->setMinimumWidth(200);
+    m_c.ComboBox_Individuell->setMinimumWidth(180);
     m_c.Label_PlayIndividuell = new QLabel(QStringLiteral("<a href=\"play\">Play</a>"), page);
     m_c.Label_PlayIndividuell->setObjectName(QStringLiteral("Label_PlayIndividuell"));
     sound->addWidget(m_c.RadioButton_Standard, 0, 0);
@@ -359,13 +360,14 @@ QWidget* TFormRemind::buildPage3() {
     m_c.SpinEdit_Dauer = new QSpinBox(page);
     m_c.SpinEdit_Dauer->setObjectName(QStringLiteral("SpinEdit_Dauer"));
     m_c.SpinEdit_Dauer->setRange(1, 300);
-    auto* duration = new QHBoxLayout;
-    duration->addWidget(m_c.SpinEdit_Dauer);
-    duration->addStretch();
-    sound->addWidget(m_c.CheckBox_Dauer, 2, 0);
-    sound->addLayout(duration, 2, 1);
     sound->setColumnStretch(3, 1);
     layout->addLayout(sound);
+    auto* duration = new QHBoxLayout;
+    duration->setContentsMargins(22, 0, 0, 0);
+    duration->addWidget(m_c.CheckBox_Dauer);
+    duration->addWidget(m_c.SpinEdit_Dauer);
+    duration->addStretch();
+    layout->addLayout(duration);
     auto* soundGroup = new QButtonGroup(page);
     soundGroup->addButton(m_c.RadioButton_Standard);
     soundGroup->addButton(m_c.RadioButton_Individuell);
