@@ -24,6 +24,8 @@ TFormFastRemind::TFormFastRemind(Session& session, ReminderList& list, QString f
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     setFont(QFont(QStringLiteral("Verdana"), 8));
+    // The program lives in the tray: closing this window never ends it.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Titel (opt.):"), this), 0, 0);

@@ -42,6 +42,8 @@ TFormNotification::TFormNotification(Session& session, QWidget* parent)
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint |
                    Qt::WindowTitleHint);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The program lives in the tray: closing this window never ends it.
+    setAttribute(Qt::WA_QuitOnClose, false);
     setModal(false);
     setFont(QFont(QStringLiteral("Verdana"), 8));
 

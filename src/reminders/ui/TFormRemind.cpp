@@ -103,6 +103,8 @@ TFormRemind::TFormRemind(Session& session, ReminderList& list, SoundPlayer& soun
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFont(QFont(QStringLiteral("Verdana"), 8));
+    // The program lives in the tray: closing this window never ends it.
+    setAttribute(Qt::WA_QuitOnClose, false);
 
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

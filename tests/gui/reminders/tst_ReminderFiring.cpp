@@ -72,6 +72,7 @@ class TestReminderFiring : public QObject {
     void loopingSoundStoppedByTimer();
     void missingSoundIsSilent();
     void missedWithoutCatchUpMovesOnSilently();
+    void daylightSavingChanges();
 };
 
 void TestReminderFiring::fourRemindersInOneSecond_data() {
@@ -388,6 +389,36 @@ void TestReminderFiring::missedWithoutCatchUpMovesOnSilently() {
     QVERIFY(!f.window.isVisible());
     QVERIFY(f.session.history().entries().isEmpty());
     QCOMPARE(f.reloaded()->at(0)->nextDueText(), DateTimeToText(kT.addDays(1)));
+}
+
+void TestReminderFiring::daylightSavingChanges() {
+    // Europe/Berlin: 29 March 2026 skips 02:00-03:00, 25 October 2026
+    // repeats 02:00-03:00. A daily 02:30 reminder is caught up after the
+    // skipped hour and fires once in the repeated one.
+    Firing f;
+    ReminderEntry* e = f.add(QStringLiteral("Nachts"), QDateTime(QDate(2026, 3, 29), QTime(2, 30)));
+    e->record.e_Tag = true;
+    const QString id = e->record.c_ClassID;
+    f.tickAt(QDateTime(QDate(2026, 3, 29), QTime(3, 0, 0)));
+    QCOMPARE(f.window.slotCaption(0).contains(QStringLiteral("nachgeh.")), true);
+    QCOMPARE(f.list.find(id)->nextDueText(),
+             DateTimeToText(QDateTime(QDate(2026, 3, 30), QTime(2, 30))));
+    f.window.Button_OKClick();
+
+    f.list.find(id)->setNextDue(QDateTime(QDate(2026, 10, 25), QTime(2, 30)));
+    f.list.find(id)->record.e_Datum = QDate(2026, 10, 25);
+    const QDateTime first(QDate(2026, 10, 25), QTime(2, 30));
+    QCOMPARE(first.offsetFromUtc(), 7200);  // the first 02:30 is summer time
+    f.tickAt(first);
+    QCOMPARE(f.window.slotCaption(0), DateTimeToText(first));
+    f.window.Button_OKClick();
+    const QDateTime second = QDateTime::fromMSecsSinceEpoch(first.toMSecsSinceEpoch() + 3600000);
+    QCOMPARE(second.time(), QTime(2, 30));
+    f.tickAt(second);
+    QVERIFY(!f.window.isVisible());
+    QCOMPARE(f.list.find(id)->nextDueText(),
+             DateTimeToText(QDateTime(QDate(2026, 10, 26), QTime(2, 30))));
+    QCOMPARE(f.historyActions(), (QStringList{"Nachts/nachgeholt", "Nachts/erinnert"}));
 }
 
 QTEST_MAIN(TestReminderFiring)
