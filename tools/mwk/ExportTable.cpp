@@ -1,4 +1,5 @@
 #include "MwkCommand.h"
+#include "core/CoreExport.h"
 #include "reminders/ReminderExport.h"
 
 namespace mw {
@@ -6,6 +7,9 @@ namespace mw {
 // The readers of "mwk export", by file name. Each module adds its files here.
 const QList<Exporter>& Exporters() {
     static const QList<Exporter> exporters = {
+        {QStringLiteral("users.mwk"), ExportUsers},
+        {QStringLiteral("appdata.mwk"), ExportSettings},
+        {QStringLiteral("hisdata.mwk"), ExportHistory},
         {QStringLiteral("remdata.mwk"), ExportErinnerungen},
     };
     return exporters;
