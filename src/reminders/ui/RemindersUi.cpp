@@ -3,6 +3,7 @@
 #include "core/Session.h"
 #include "core/ui/TFormMain.h"
 #include "platform/SoundPlayer.h"
+#include "platform/SoundPlayerQt.h"
 #include "reminders/ReminderList.h"
 #include "reminders/ui/ReminderAlarm.h"
 #include "reminders/ui/ReminderTray.h"
@@ -18,14 +19,20 @@ class RemindersUi::MainTray : public ReminderTray {
   public:
     explicit MainTray(TFormMain& main) : m_main(main) {}
     void startBlinking(const QString& hint) override { m_main.startTrayAnimation(hint); }
-    void stopBlinking() override { m_main.stopTrayAnimation(); }
+    void stopBlinking() override { m_main.resetTray(); }
 
   private:
     TFormMain& m_main;
 };
 
-RemindersUi::RemindersUi(Session& session, TFormMain& main, SoundPlayer& sound)
-    : QObject(&main), m_session(session), m_main(main) {
+RemindersUi::RemindersUi(Session& session, TFormMain& main, SoundPlayer* soundPlayer)
+    : m_session(session), m_main(main) {
+    if (!soundPlayer) {
+        m_ownSound = std::make_unique<SoundPlayerQt>();
+        soundPlayer = m_ownSound.get();
+    }
+    SoundPlayer& sound = *soundPlayer;
+
     // The system sound folder and its sounds are read a single time, at start.
     const QString mediaFolder = SoundPlayer::SystemSoundFolder();
     const QStringList sounds = SoundPlayer::StandardSounds(mediaFolder);
@@ -57,7 +64,10 @@ RemindersUi::RemindersUi(Session& session, TFormMain& main, SoundPlayer& sound)
     m_alarm->start();
 }
 
-RemindersUi::~RemindersUi() = default;
+RemindersUi::~RemindersUi() {
+    // The load sequence must not reach the list once it is gone.
+    m_session.registerModule(ModuleSlot::Erinnerungen, ModuleHooks{});
+}
 
 void RemindersUi::remindAt(const QDateTime& moment) {
     m_wizard->showForMoment(moment);

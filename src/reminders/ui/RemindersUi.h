@@ -23,7 +23,8 @@ class TFormRemind;
 // (switched on at once; it has nothing to do until a user's list is loaded).
 class RemindersUi : public QObject {
   public:
-    RemindersUi(Session& session, TFormMain& main, SoundPlayer& sound);
+    // Without a sound player the reminders play through Qt Multimedia.
+    RemindersUi(Session& session, TFormMain& main, SoundPlayer* sound = nullptr);
     ~RemindersUi() override;
 
     ReminderList& list() const { return *m_list; }
@@ -31,6 +32,7 @@ class RemindersUi : public QObject {
     TFormRemind& wizard() const { return *m_wizard; }
     TFormFastRemind& fastRemind() const { return *m_fast; }
     TFormNotification& notification() const { return *m_notification; }
+    RemindersPage& page() const { return *m_page; }
 
     // The calendar's "Erinnerung": the wizard for a new reminder at this moment.
     void remindAt(const QDateTime& moment);
@@ -40,6 +42,7 @@ class RemindersUi : public QObject {
 
     Session& m_session;
     TFormMain& m_main;
+    std::unique_ptr<SoundPlayer> m_ownSound;
     std::unique_ptr<ReminderList> m_list;
     std::unique_ptr<MainTray> m_tray;
     std::unique_ptr<TFormNotification> m_notification;
