@@ -289,12 +289,14 @@ void TFormNotification::Button_OKClick() {
         }
     }
     if (target >= 0) {
+        // The target comes to the front first, so that hiding the other slots
+        // never shows a further unseen slot in passing (which would count as seen).
+        m_tabs->setCurrentIndex(target);
+        markCurrentSeen();
         for (int i = 0; i < kSlots; ++i) {
             if (i != target && slotVisible(i) && m_slots[i].seen)
                 emptySlot(i);
         }
-        m_tabs->setCurrentIndex(target);
-        markCurrentSeen();
         return;
     }
 

@@ -67,6 +67,7 @@ class TestReminderFiring : public QObject {
     void deleteFromWindow();
     void emptyAmountIsRefused();
     void okAdvancesToUnseenSlot();
+    void hidingSeenSlotsKeepsOthersUnseen();
     void standardFollowUp();
     void amountKeyFilter();
     void loopingSoundStoppedByTimer();
@@ -266,6 +267,34 @@ void TestReminderFiring::okAdvancesToUnseenSlot() {
         QVERIFY(!f.window.amountEdit(i)->isEnabled());
         QVERIFY(!f.window.standardBox(i)->isChecked());
     }
+}
+
+void TestReminderFiring::hidingSeenSlotsKeepsOthersUnseen() {
+    Firing f;
+    f.add(QStringLiteral("A"), kT);
+    f.add(QStringLiteral("B"), kT);
+    f.tickAt(kT);
+    f.window.Button_OKClick();  // A done; B to the front
+    QCOMPARE(f.window.tabs()->currentIndex(), 1);
+    f.add(QStringLiteral("C"), kT.addSecs(1));
+    f.add(QStringLiteral("D"), kT.addSecs(1));
+    f.tickAt(kT.addSecs(1));
+    QCOMPARE(f.window.slotTitle(0), QStringLiteral("C"));
+    QCOMPARE(f.window.slotTitle(2), QStringLiteral("D"));
+    QVERIFY(!f.window.slotSeen(0));
+    QVERIFY(!f.window.slotSeen(2));
+
+    // B done; C comes to the front; D stays unseen although B's tab, the
+    // active one, is hidden.
+    f.window.Button_OKClick();
+    QVERIFY(!f.window.slotVisible(1));
+    QCOMPARE(f.window.tabs()->currentIndex(), 0);
+    QVERIFY(f.window.slotSeen(0));
+    QVERIFY(!f.window.slotSeen(2));
+    f.window.procedureBox(2)->setCurrentIndex(1);
+    f.window.Button_OKClick();  // C done; D to the front, its choice not yet applied
+    QVERIFY(f.window.isVisible());
+    QCOMPARE(f.list.count(), 4);
 }
 
 void TestReminderFiring::standardFollowUp() {
