@@ -96,23 +96,23 @@ QJsonValue AgendaMoments(const ReminderEntry& entry, int count, const QDateTime&
         return moments;
     }
     const qint64 fromSeconds = from.isValid() ? WallSeconds(from) : 0;
-    ReminderEntry work = entry;
-    int steps = 0;
-    while (moments.size() < count) {
-        if (!from.isValid() || work.nextDueSeconds() >= fromSeconds) {
-            moments.append(IsoMoment(work.nextDue()));
+    // The record and the moment as the next-due update leaves them; the entry
+    // keeps whole seconds, so each moment is cut to them as well.
+    TRemDataRec rec = entry.record;
+    qint64 due = entry.nextDueSeconds();
+    for (int steps = 0; moments.size() < count && steps < kMaxAgendaSteps; ++steps) {
+        if (!from.isValid() || due >= fromSeconds) {
+            moments.append(IsoMoment(FromWallMSecs(due * 1000)));
             if (moments.size() >= count) {
                 break;
             }
         }
-        if (++steps > kMaxAgendaSteps) {
-            break;
-        }
-        UpdateNextDue(work, AddWallSeconds(work.nextDue(), 1));
-        if (!work.hasNextDue()) {
+        const QDateTime next = NextDue(rec, FromWallMSecs((due + 1) * 1000));
+        if (!next.isValid()) {
             moments.append(kNoDue);
             break;
         }
+        due = WallSeconds(next);
     }
     return moments;
 }

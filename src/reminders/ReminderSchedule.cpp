@@ -155,6 +155,7 @@ void RunDueTest(ReminderList& list, const QDateTime& now,
                 const std::function<void()>& save) {
     const qint64 nowSeconds = WallSeconds(now);
     const int n = list.count();
+    bool movedOn = false;
     for (int i = 0; i < n && i < list.count(); ++i) {
         ReminderEntry& entry = *list.at(i);
         switch (DueTest(entry.hasNextDue(), entry.nextDueSeconds(), entry.record.e_Nachholen,
@@ -169,10 +170,14 @@ void RunDueTest(ReminderList& list, const QDateTime& now,
                 break;
             case DueAction::MoveOn:
                 UpdateNextDue(entry, now);
-                emit list.changed();
-                save();
+                movedOn = true;
                 break;
         }
+    }
+    // One write for every reminder moved on silently in this tick.
+    if (movedOn) {
+        emit list.changed();
+        save();
     }
 }
 

@@ -55,9 +55,9 @@ QDateTime FirstDue(const TRemDataRec& rec, const QDateTime& now);
 
 // One timer tick over the whole list (the count taken at the start), in list
 // order. For Fire and CatchUp it calls `execute(c_ClassID, catchUp)`
-// (Execute_Erinnerung); for MoveOn it runs the next-due update and calls
-// `save`. Entries removed by `execute` end the walk early when the list has
-// become shorter.
+// (Execute_Erinnerung); for MoveOn it runs the next-due update, and after the
+// walk it calls `save` one time when any entry was moved on. Entries removed
+// by `execute` end the walk early when the list has become shorter.
 void RunDueTest(ReminderList& list, const QDateTime& now,
                 const std::function<void(const QString& cClassID, bool cNachholung)>& execute,
                 const std::function<void()>& save);
