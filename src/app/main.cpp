@@ -82,7 +82,7 @@ int main(int argc, char* argv[]) {
     }
 
     // A second start asks this instance to show itself.
-    guard.listen([&formMain] { formMain.CoolTrayIcon_MainClick(); });
+    guard.listen([&formMain] { formMain.MessageReceiver(); });
 
     // End of the login session (session manager, SIGTERM, SIGINT, SIGHUP):
     // the ordinary close (hides the window), then sign-out with clearing.

@@ -24,6 +24,7 @@
 #include "core/ui/Artwork.h"
 #include "core/ui/HistoryPage.h"
 #include "core/ui/MenuLabel.h"
+#include "core/ui/PagePanel.h"
 
 namespace mw {
 
@@ -97,8 +98,7 @@ struct TFormMain::Ui {
     MenuLabel* Label_Update = nullptr;
     MenuLabel* Label_Hilfe = nullptr;
     QStackedWidget* pages = nullptr;
-    std::array<QWidget*, kMainPageCount> panels{};
-    std::array<QWidget*, kMainPageCount> contents{};
+    std::array<PagePanel*, kMainPageCount> panels{};
     QLabel* statusPanel0 = nullptr;
     QLabel* statusPanel1 = nullptr;
 
@@ -155,8 +155,17 @@ void TFormMain::applySettings() {
     }
     if (s.PlacementStored) {
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-        move(s.Left, s.Top);
-        resize(qMax(s.Width, 750), qMax(s.Height, 550));
+        QRect placed(s.Left, s.Top, qMax(s.Width, 750), qMax(s.Height, 550));
+        // A place on no screen (a monitor since removed) centres the window.
+        bool onScreen = false;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            onScreen = onScreen || screen->availableGeometry().intersects(placed);
+        }
+        if (!onScreen && QGuiApplication::primaryScreen()) {
+            placed.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+        }
+        move(placed.topLeft());
+        resize(placed.size());
         if (s.Maximized) {
             setWindowState(windowState() | Qt::WindowMaximized);
         }
@@ -315,18 +324,14 @@ void TFormMain::buildWindow() {
         link->setAlignment(Qt::AlignRight);
         sideLayout->addWidget(link);
     }
-    connect(m_ui->Label_Update, &MenuLabel::clicked, this,
-            [this] { switchPage(MainPage::Update); });
+    connect(m_ui->Label_Update, &MenuLabel::clicked, this, &TFormMain::Label_UpdateClick);
     connect(m_ui->Label_Hilfe, &MenuLabel::clicked, this, &TFormMain::Label_HilfeClick);
     body->addWidget(side);
 
     // The ten pages.
     m_ui->pages = new QStackedWidget(central);
     for (int i = 0; i < kMainPageCount; ++i) {
-        auto* panel = new QWidget(m_ui->pages);
-        fillBackground(panel, Qt::white);
-        auto* layout = new QVBoxLayout(panel);
-        layout->setContentsMargins(10, 10, 10, 10);
+        auto* panel = new PagePanel(Artwork::pagePicture(MainPage(i)), m_ui->pages);
         m_ui->panels[i] = panel;
         m_ui->pages->addWidget(panel);
     }
@@ -432,21 +437,11 @@ void TFormMain::buildTray() {
 }
 
 void TFormMain::setPageContent(MainPage page, QWidget* content) {
-    QWidget*& slot = m_ui->contents[int(page)];
-    if (slot == content) {
-        return;
-    }
-    delete slot;
-    slot = content;
-    if (content) {
-        content->setParent(m_ui->panels[int(page)]);
-        m_ui->panels[int(page)]->layout()->addWidget(content);
-        content->show();
-    }
+    m_ui->panels[int(page)]->setContent(content);
 }
 
 QWidget* TFormMain::pageContent(MainPage page) const {
-    return m_ui->contents[int(page)];
+    return m_ui->panels[int(page)]->content();
 }
 
 MainPage TFormMain::currentPage() const {

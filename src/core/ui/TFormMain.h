@@ -64,11 +64,29 @@ class TFormMain : public QMainWindow {
     // The page switch of the navigation labels, the tray menu and the settings.
     void switchPage(MainPage page);
 
+    // The page switches of the navigation labels and the update link.
+    void Label_Menu_ErinnerungenClick() { switchPage(MainPage::Erinnerungen); }
+    void Label_Menu_NotizenClick() { switchPage(MainPage::Notizen); }
+    void Label_Menu_IdeenClick() { switchPage(MainPage::Ideen); }
+    void Label_Menu_KalenderClick() { switchPage(MainPage::Kalender); }
+    void Label_Menu_VerlaufClick() { switchPage(MainPage::Verlauf); }
+    void Label_Menu_PasswoerterClick() { switchPage(MainPage::Passwoerter); }
+    void Label_Menu_BenutzerClick() { switchPage(MainPage::Verwaltung); }
+    void Label_Menu_AdressbuchClick() { switchPage(MainPage::Adressbuch); }
+    void Label_Menu_ToDoClick() { switchPage(MainPage::ToDo); }
+    void Label_UpdateClick() { switchPage(MainPage::Update); }
+
     // Shows the main window, brings it to the front and into the foreground.
     void showMainWindow();
 
     // Tray-click behaviour: show, raise, history page after a notification, reset the tray.
     void CoolTrayIcon_MainClick();
+
+    // The show request of a second start: behaves as a tray click; answers 1.
+    int MessageReceiver() {
+        CoolTrayIcon_MainClick();
+        return 1;
+    }
 
     // A pending notification: animate the tray pictures and set the hint.
     void startTrayAnimation(const QString& hint);

@@ -294,12 +294,17 @@ class TestMainWindow : public QObject {
 
     void trayClick_data() {
         QTest::addColumn<bool>("notification");
+        QTest::addColumn<int>("via");  // 0 the handler, 1 a click on the icon, 2 a show request
         QTest::addColumn<MainPage>("after");
-        QTest::newRow("after a notification") << true << MainPage::Verlauf;
-        QTest::newRow("without notification") << false << MainPage::ToDo;
+        QTest::newRow("after a notification") << true << 0 << MainPage::Verlauf;
+        QTest::newRow("without notification") << false << 0 << MainPage::ToDo;
+        QTest::newRow("icon clicked after a notification") << true << 1 << MainPage::Verlauf;
+        QTest::newRow("icon clicked") << false << 1 << MainPage::ToDo;
+        QTest::newRow("show request after a notification") << true << 2 << MainPage::Verlauf;
     }
     void trayClick() {
         QFETCH(bool, notification);
+        QFETCH(int, via);
         QFETCH(MainPage, after);
         m_form->switchPage(MainPage::ToDo);
         if (notification) {
@@ -312,7 +317,13 @@ class TestMainWindow : public QObject {
             QVERIFY(m_form->trayHint().startsWith(QStringLiteral("Erinnerung von")));
         }
         QVERIFY(!m_form->isVisible());
-        m_form->CoolTrayIcon_MainClick();
+        if (via == 0) {
+            m_form->CoolTrayIcon_MainClick();
+        } else if (via == 1) {
+            emit m_form->trayIcon()->activated(QSystemTrayIcon::Trigger);
+        } else {
+            QCOMPARE(m_form->MessageReceiver(), 1);
+        }
         QVERIFY(m_form->isVisible());
         QCOMPARE(m_form->currentPage(), after);
         checkLabels(after);
@@ -370,6 +381,32 @@ class TestMainWindow : public QObject {
         emit m_session->settingsLoaded();
         QCOMPARE(m_form->currentPage(), MainPage::Verwaltung);
         QVERIFY(m_form->isVisible());
+    }
+
+    void storedPlacement_data() {
+        QTest::addColumn<QRect>("stored");
+        QTest::addColumn<bool>("keptInPlace");
+        QTest::newRow("on the screen") << QRect(40, 30, 800, 600) << true;
+        QTest::newRow("below the minimum") << QRect(40, 30, 300, 200) << true;
+        QTest::newRow("on no screen") << QRect(-5000, -5000, 800, 600) << false;
+    }
+    void storedPlacement() {
+        QFETCH(QRect, stored);
+        QFETCH(bool, keptInPlace);
+        Settings& s = m_session->settings();
+        s.PlacementStored = true;
+        s.Left = stored.left();
+        s.Top = stored.top();
+        s.Width = stored.width();
+        s.Height = stored.height();
+        s.MainWindowOpen = false;
+        emit m_session->settingsLoaded();
+        QCOMPARE(m_form->size(), QSize(qMax(stored.width(), 750), qMax(stored.height(), 550)));
+        QCOMPARE(m_form->pos() == stored.topLeft(), keptInPlace);
+        if (!keptInPlace) {
+            const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+            QVERIFY(screen.intersects(QRect(m_form->pos(), m_form->size())));
+        }
     }
 
     void savingWritesTheShownPage() {

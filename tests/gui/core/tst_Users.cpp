@@ -352,6 +352,23 @@ class TestUsers : public QObject {
         QCOMPARE(field->text(), QStringLiteral("Strg+Leer"));
     }
 
+    void settingsTabShowsTheLoadedOptions() {
+        Settings& st = m_session->settings();
+        st.HotKeyOn = true;
+        st.HotKey = QStringLiteral("Strg+Alt+M");
+        m_session->CreateCopies = false;
+        emit m_session->settingsLoaded();
+        SettingsTab* s = m_page->settingsTab();
+        QVERIFY(s->hotKeyBox()->isChecked());
+        QCOMPARE(s->hotKeyField()->text(), QStringLiteral("Strg+Alt+M"));
+        QVERIFY(!s->copiesBox()->isChecked());
+        // Signing out puts the options back to their defaults.
+        m_session->Exit_User(false);
+        QVERIFY(!s->hotKeyBox()->isChecked());
+        QCOMPARE(s->hotKeyField()->text(), QStringLiteral("Alt+A"));
+        QVERIFY(s->copiesBox()->isChecked());
+    }
+
     void backupCopiesSwitchSavesAtOnce() {
         SettingsTab* s = m_page->settingsTab();
         QVERIFY(s->copiesBox()->isChecked());
