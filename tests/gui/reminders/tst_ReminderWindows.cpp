@@ -2,7 +2,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -14,6 +16,7 @@
 #include <QtTest>
 
 #include "ReminderFixture.h"
+#include "platform/SoundPlayer.h"
 #include "platform/SoundPlayerStub.h"
 #include "reminders/ui/RemindersPage.h"
 #include "reminders/ui/TFormFastRemind.h"
@@ -59,6 +62,7 @@ class TestReminderWindows : public QObject {
     void wizardForMoment();
     void wizardResetsOnClose();
     void wizardDayTabsFollowRadios();
+    void standardSoundsAndPlay();
     void quickReminder();
     void quickReminderPlacement_data();
     void quickReminderPlacement();
@@ -296,6 +300,38 @@ void TestReminderWindows::wizardDayTabsFollowRadios() {
     w.c.RadioButton_Week->click();
     QCOMPARE(w.c.PageControl_Tage->currentIndex(), 0);
     QVERIFY(w.c.RadioButton_Week->isChecked());
+}
+
+void TestReminderWindows::standardSoundsAndPlay() {
+    ReminderFixture base;
+    const QString media = base.dir.path() + QStringLiteral("/media/");
+    QDir().mkpath(media);
+    for (const char* name : {"b.wav", "a.wav", "notiz.txt", "c.WAV"}) {
+        QFile f(media + QString::fromLatin1(name));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    const QStringList sounds = SoundPlayer::StandardSounds(media);
+    QCOMPARE(sounds, (QStringList{"a.wav", "b.wav", "c.WAV"}));
+    QVERIFY(SoundPlayer::StandardSounds(base.dir.path() + QStringLiteral("/none/")).isEmpty());
+
+    SoundPlayerStub sound;
+    TFormRemind wizard(base.session, base.list, sound, media, sounds);
+    const TFormRemind::Controls& c = wizard.controls();
+    c.ComboBox_Standard->setCurrentIndex(1);
+    emit c.Label_PlayStandard->linkActivated(QStringLiteral("play"));
+    QCOMPARE(sound.calls().size(), 1);
+    QCOMPARE(sound.calls().first().path, media + QStringLiteral("b.wav"));
+    QVERIFY(!sound.calls().first().loop);
+    // Nothing plays for a missing file, nor for the file list's fixed entry.
+    wizard.addSoundFile(media + QStringLiteral("fehlt.wav"));
+    emit c.Label_PlayIndividuell->linkActivated(QStringLiteral("play"));
+    c.ComboBox_Individuell->setCurrentIndex(c.ComboBox_Individuell->count() - 1);
+    emit c.Label_PlayIndividuell->linkActivated(QStringLiteral("play"));
+    QCOMPARE(sound.calls().size(), 1);
+    wizard.addSoundFile(media + QStringLiteral("a.wav"));
+    emit c.Label_PlayIndividuell->linkActivated(QStringLiteral("play"));
+    QCOMPARE(sound.calls().size(), 2);
+    QCOMPARE(c.ComboBox_Individuell->itemText(0), media + QStringLiteral("a.wav"));
 }
 
 void TestReminderWindows::quickReminder() {
