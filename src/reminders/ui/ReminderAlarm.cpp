@@ -74,8 +74,14 @@ void ReminderAlarm::Timer_ErinnerungenTimer() {
         RunDueTest(
             m_list, m_session.clock().now(),
             [this, &changed](const QString& id, bool catchUp) {
-                Execute_Erinnerung(id, catchUp);
                 changed = true;
+                // A failing history or reminder file must not keep the
+                // reminders after this one from their second.
+                try {
+                    Execute_Erinnerung(id, catchUp);
+                } catch (const std::exception& e) {
+                    report(QString::fromUtf8(e.what()));
+                }
             },
             [this, &changed] {
                 changed = true;

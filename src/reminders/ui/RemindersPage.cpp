@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <exception>
@@ -21,6 +22,18 @@ namespace {
 constexpr int kIdRole = Qt::UserRole + 1;
 const QColor kEvenRow(255, 252, 230);
 const QColor kOddRow(255, 255, 255);
+
+// Only the title is edited in place.
+class TitleOnlyDelegate : public QStyledItemDelegate {
+  public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        if (index.column() != 0)
+            return nullptr;
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    }
+};
 
 }  // namespace
 
@@ -40,6 +53,7 @@ RemindersPage::RemindersPage(Session& session, ReminderList& list, TFormRemind& 
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     m_view->setSortingEnabled(false);
+    m_view->setItemDelegate(new TitleOnlyDelegate(m_view));
     QHeaderView* header = m_view->header();
     header->setSectionsClickable(true);
     header->setSortIndicatorShown(false);

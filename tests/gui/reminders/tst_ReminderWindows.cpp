@@ -469,6 +469,16 @@ void TestReminderWindows::pageRenameInPlace() {
     QCOMPARE(w.list.at(0)->title, QStringLiteral("Neuer Titel ohne Längengrenze"));
     QCOMPARE(w.reloaded()->at(0)->title, QStringLiteral("Neuer Titel ohne Längengrenze"));
     QCOMPARE(w.historyActions(), QStringList{"Neuer Titel ohne Längengrenze/geändert"});
+
+    // Only the title opens an editor.
+    QTreeWidget* view = page.listView();
+    page.show();
+    view->setCurrentItem(view->topLevelItem(0), 1);
+    view->editItem(view->topLevelItem(0), 1);
+    QVERIFY(!view->isPersistentEditorOpen(view->topLevelItem(0), 1));
+    QVERIFY(!view->findChild<QLineEdit*>());
+    view->editItem(view->topLevelItem(0), 0);
+    QVERIFY(view->findChild<QLineEdit*>());
 }
 
 void TestReminderWindows::pageEnterEdits() {
