@@ -18,6 +18,9 @@
 #include "reminders/ui/ReminderAlarm.h"
 #include "reminders/ui/TFormNotification.h"
 #include "storage/ValueText.h"
+#include "storage/WriteFault.h"
+
+#include <cerrno>
 
 using namespace mw;
 using namespace mw::test;
@@ -74,6 +77,7 @@ class TestReminderFiring : public QObject {
     void missingSoundIsSilent();
     void missedWithoutCatchUpMovesOnSilently();
     void daylightSavingChanges();
+    void failingDiskReportedOnce();
 };
 
 void TestReminderFiring::fourRemindersInOneSecond_data() {
@@ -448,6 +452,25 @@ void TestReminderFiring::daylightSavingChanges() {
     QCOMPARE(f.list.find(id)->nextDueText(),
              DateTimeToText(QDateTime(QDate(2026, 10, 26), QTime(2, 30))));
     QCOMPARE(f.historyActions(), (QStringList{"Nachts/nachgeholt", "Nachts/erinnert"}));
+}
+
+void TestReminderFiring::failingDiskReportedOnce() {
+    // Every save fails: both due reminders still fire in their second, and
+    // the failure is shown once, after the timer event.
+    Firing f;
+    f.add(QStringLiteral("Eins"), kT);
+    f.add(QStringLiteral("Zwei"), kT);
+    TestWriteFault() = [](WriteStep) { return ENOSPC; };
+    f.tickAt(kT);
+    f.tickAt(kT.addSecs(1));
+    TestWriteFault() = nullptr;
+    QVERIFY(f.prompter.shown().isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(f.prompter.shown().size(), 1);
+    QCOMPARE(f.prompter.shown().first().icon, Prompter::Icon::Error);
+    QVERIFY(f.window.slotVisible(0));
+    QVERIFY(f.window.slotVisible(1));
+    QCOMPARE(f.list.at(1)->nextDueText(), kNoDue);
 }
 
 QTEST_MAIN(TestReminderFiring)
