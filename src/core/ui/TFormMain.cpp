@@ -428,6 +428,12 @@ void TFormMain::buildTray() {
     connect(quit, &QAction::triggered, this, &TFormMain::mBeendenClick);
     m_ui->tray->setContextMenu(menu);
 
+    // The same menu on the header band, so that a desktop without a tray
+    // still reaches every entry ("Programm beenden" among them).
+    m_ui->header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ui->header, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_ui->trayMenu->popup(m_ui->header->mapToGlobal(pos)); });
+
     connect(m_ui->tray, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
@@ -515,6 +521,10 @@ QSystemTrayIcon* TFormMain::trayIcon() const {
 
 QMenu* TFormMain::trayMenu() const {
     return m_ui->trayMenu;
+}
+
+QWidget* TFormMain::headerBand() const {
+    return m_ui->header;
 }
 
 bool TFormMain::trayAnimating() const {

@@ -96,7 +96,9 @@ class TFormMain : public QMainWindow {
     void setTrayHint(const QString& hint);
     QString trayHint() const;
     QSystemTrayIcon* trayIcon() const;
+    // The tray menu; the header band shows it too (right click).
     QMenu* trayMenu() const;
+    QWidget* headerBand() const;
     bool trayAnimating() const;
     int trayPictureIndex() const;
     // One step of the tray animation (the 500 ms timer calls it).

@@ -225,6 +225,16 @@ class TestMainWindow : public QObject {
         QCOMPARE(m_form->trayIcon()->toolTip(), QStringLiteral("Merkwerk v3.3"));
     }
 
+    void headerBandOffersTheTrayMenu() {
+        m_form->show();
+        QWidget* header = m_form->headerBand();
+        QCOMPARE(header->height(), 60);
+        QCOMPARE(header->contextMenuPolicy(), Qt::CustomContextMenu);
+        emit header->customContextMenuRequested(QPoint(5, 5));
+        QVERIFY(m_form->trayMenu()->isVisible());
+        m_form->trayMenu()->hide();
+    }
+
     void trayMenuPagesShowTheWindow_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<MainPage>("page");

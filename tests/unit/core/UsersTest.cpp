@@ -56,6 +56,7 @@ class UsersTest : public QObject {
     void deleteUser_data();
     void deleteUser();
     void deleteChecksPassword();
+    void deleteKeepsApplicationFilesInSharedFolder();
     void editorChecks_data();
     void editorChecks();
     void editorNewUser();
@@ -224,6 +225,21 @@ void UsersTest::deleteChecksPassword() {
     QCOMPARE(f.prompter.shown()[0].text,
              QStringLiteral("Bitte überprüfen Sie Ihre Passworteingabe!"));
     QVERIFY(f.session.users().find(QStringLiteral("Bert")) >= 0);
+}
+
+void UsersTest::deleteKeepsApplicationFilesInSharedFolder() {
+    // A new user's folder starts as the application folder; deleting that user
+    // must not take the user list and the handle file with it.
+    UsersFixture f;
+    QVERIFY(f.admin.Fertig(0, QStringLiteral("Dora"), {}, {}, f.session.AppData_Path));
+    f.touch(f.session.AppData_Path + QStringLiteral("remdata.mwk"));
+    QVERIFY(f.exists(f.session.AppData_Path + QStringLiteral("handle.mwk")));
+    f.prompter.script(Prompter::Yes);
+    f.login.click(QStringLiteral("Dora"));
+    QVERIFY(f.admin.Benutzer_loeschen(QStringLiteral("Dora")));
+    QVERIFY(!f.exists(f.session.AppData_Path + QStringLiteral("remdata.mwk")));
+    QVERIFY(f.exists(f.session.AppData_Path + QStringLiteral("handle.mwk")));
+    QCOMPARE(ReadUserFile(f.session.AppData_Path + QStringLiteral("users.mwk")).users.size(), 3);
 }
 
 void UsersTest::editorChecks_data() {
