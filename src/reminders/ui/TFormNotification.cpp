@@ -320,6 +320,11 @@ void TFormNotification::closeWindow() {
     m_closing = true;
     hide();
     m_closing = false;
+    resetSlots();
+    emit closed();
+}
+
+void TFormNotification::resetSlots() {
     for (int i = 0; i < kSlots; ++i) {
         Slot& s = m_slots[i];
         emptySlot(i);
@@ -330,7 +335,6 @@ void TFormNotification::closeWindow() {
         s.amount->setEnabled(false);
         s.unit->setEnabled(false);
     }
-    emit closed();
 }
 
 void TFormNotification::reject() {
@@ -338,11 +342,20 @@ void TFormNotification::reject() {
 }
 
 void TFormNotification::closeEvent(QCloseEvent* event) {
+    // The user's close command (title bar, Alt+F4) is refused: "OK" is the
+    // way out. A close by the program itself (the application ending) is
+    // accepted; it must not save, since the reminder list may already have
+    // been emptied by the sign-out.
     if (m_closing) {
         event->accept();
         return;
     }
-    event->ignore();
+    if (event->spontaneous()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    resetSlots();
 }
 
 bool TFormNotification::amountKeyAllowed(QKeyEvent* key) const {

@@ -94,6 +94,7 @@ class TFormNotification : public QDialog {
     void emptySlot(int slot);
     void markCurrentSeen();
     void closeWindow();
+    void resetSlots();
     bool amountKeyAllowed(QKeyEvent* key) const;
 
     Session& m_session;

@@ -78,6 +78,7 @@ class TestReminderFiring : public QObject {
     void missedWithoutCatchUpMovesOnSilently();
     void daylightSavingChanges();
     void failingDiskReportedOnce();
+    void applicationEndClosesWithoutSaving();
 };
 
 void TestReminderFiring::fourRemindersInOneSecond_data() {
@@ -471,6 +472,28 @@ void TestReminderFiring::failingDiskReportedOnce() {
     QVERIFY(f.window.slotVisible(0));
     QVERIFY(f.window.slotVisible(1));
     QCOMPARE(f.list.at(1)->nextDueText(), kNoDue);
+}
+
+void TestReminderFiring::applicationEndClosesWithoutSaving() {
+    // Ending the program closes every window after the sign-out has emptied
+    // the list: the window must let itself be closed and must not write the
+    // empty list over the user's file.
+    Firing f;
+    f.add(QStringLiteral("Eins"), kT);
+    f.add(QStringLiteral("Später"), kT.addDays(1));
+    f.tickAt(kT);
+    QVERIFY(f.window.isVisible());
+    f.list.Delete_Erinnerung(QString(), true);
+    QVERIFY(f.window.close());
+    QVERIFY(!f.window.isVisible());
+    QCOMPARE(f.reloaded()->count(), 2);
+    QCOMPARE(f.window.freeSlot(), 0);
+    // Escape does not close it.
+    f.list.Load_Erinnerungen();
+    f.tickAt(kT.addDays(1));
+    QVERIFY(f.window.isVisible());
+    QTest::keyClick(&f.window, Qt::Key_Escape);
+    QVERIFY(f.window.isVisible());
 }
 
 QTEST_MAIN(TestReminderFiring)
