@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+namespace mw {
+
+class ReminderAlarm;
+class ReminderList;
+class RemindersPage;
+class Session;
+class SoundPlayer;
+class TFormFastRemind;
+class TFormMain;
+class TFormNotification;
+class TFormRemind;
+
+// Puts the reminders into the running program: the reminder list in the load
+// sequence, the page in the main window, the wizard, the quick reminder and
+// the notification window, the tray menu entries, and the reminder timer
+// (switched on at once; it has nothing to do until a user's list is loaded).
+class RemindersUi : public QObject {
+  public:
+    // Without a sound player the reminders play through Qt Multimedia.
+    RemindersUi(Session& session, TFormMain& main, SoundPlayer* sound = nullptr);
+    ~RemindersUi() override;
+
+    ReminderList& list() const { return *m_list; }
+    ReminderAlarm& alarm() const { return *m_alarm; }
+    TFormRemind& wizard() const { return *m_wizard; }
+    TFormFastRemind& fastRemind() const { return *m_fast; }
+    TFormNotification& notification() const { return *m_notification; }
+    RemindersPage& page() const { return *m_page; }
+
+    // The calendar's "Erinnerung": the wizard for a new reminder at this moment.
+    void remindAt(const QDateTime& moment);
+
+  private:
+    class MainTray;
+
+    Session& m_session;
+    TFormMain& m_main;
+    std::unique_ptr<SoundPlayer> m_ownSound;
+    std::unique_ptr<ReminderList> m_list;
+    std::unique_ptr<MainTray> m_tray;
+    std::unique_ptr<TFormNotification> m_notification;
+    std::unique_ptr<TFormRemind> m_wizard;
+    std::unique_ptr<TFormFastRemind> m_fast;
+    std::unique_ptr<ReminderAlarm> m_alarm;
+    RemindersPage* m_page = nullptr;  // owned by the main window
+};
+
+}  // namespace mw

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "reminders/ui/ReminderTray.h"
+
+namespace mw::test {
+
+// The tray icon of the tests: blinking or idle, and its hint.
+class RecordingTray : public ReminderTray {
+  public:
+    void startBlinking(const QString& hint) override {
+        blinking = true;
+        this->hint = hint;
+    }
+    void stopBlinking() override {
+        blinking = false;
+        hint = QStringLiteral("Merkwerk v3.3");
+    }
+    bool blinking = false;
+    QString hint = QStringLiteral("Merkwerk v3.3");
+};
+
+}  // namespace mw::test
