@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "notes/IdeaList.h"
+#include "storage/LoadWithRecovery.h"
+
+namespace mw {
+
+class RecordReader;
+class RecordWriter;
+class Session;
+
+// The ideas module: the idea list, the ideas file "idedata.mwk" and the
+// headless logic of the ideas page (the page forwards its field events here).
+class Ideen : public QObject {
+    Q_OBJECT
+  public:
+    explicit Ideen(Session& session, QObject* parent = nullptr);
+    ~Ideen() override;
+
+    Session& session() const { return m_session; }
+    IdeaList& list() { return m_list; }
+    const IdeaList& list() const { return m_list; }
+    QString filePath() const;  // Current_Output + "idedata.mwk"
+
+    // Sort column: 0 "Titel", 1 "Inhalt"; stored at the end of the file.
+    int ColumnToSort_Ideen = 0;
+
+    void registerWith(Session& session);
+
+    // Appends the stored ideas to the list (through the "Ladefehler" recovery)
+    // and restores ColumnToSort_Ideen where the file has it. Does not sort. A
+    // missing file leaves the list as it is.
+    LoadOutcome Load_Ideen();
+    // Writes the whole list in list order. Throws SaveError.
+    void Save_Ideen();
+    // cAll: removes every idea without history. Otherwise removes the first idea
+    // with this c_ClassID after the history entry "Idee" / "gelöscht" and emits
+    // editorReset(). Never saves; Editing_Idea keeps its value.
+    void Delete_Idee(const QString& cClassID, bool cAll);
+
+    // --- the ideas page ---
+    // The idea the editor shows (session Editing_Idea), or null.
+    Idea* editingIdea() const;
+    // Selecting an idea in the list: Editing_Idea becomes its c_ClassID.
+    Idea* selectIdea(const QString& cClassID);
+    // "Neu": appends the idea "Titel" / "Inhalt" in "Unbenannte Gruppe", makes it
+    // the edited idea and writes the history entry "erstellt". Does not save.
+    Idea* Neu();
+    // Live edits of the editor fields; each changes the edited idea at once.
+    void titleEdited(const QString& text);
+    void contentEdited(const QString& text);  // the box's whole text
+    void groupEdited(const QString& text);    // creates the group when missing
+    // Leaving the title field, content box or group box (changed or not): history
+    // entry "Idee" / "geändert" with the title field's text, sort, Save_Ideen.
+    void fieldLeft(const QString& titleFieldText);
+    // A click on column heading 0 or 1: sets the sort column, sorts, saves.
+    void columnClicked(int column);
+    // "Löschen" / Del: asks through the session's prompter; on Yes removes the
+    // idea and saves. Returns true when it was removed.
+    bool deleteAsked(const QString& cClassID);
+    static QString DeleteQuestion();
+
+    // The file layout without the recovery dialog. ReadIdeen throws
+    // LoadError / CodecError; sortColumn is set only when the file has one.
+    static void ReadIdeen(RecordReader& r, IdeaList& list, int& sortColumn);
+    static void WriteIdeen(RecordWriter& w, const IdeaList& list, int sortColumn);
+    // "mwk export" of an ideas file: {"version", "ideas": [...], "sort_column"}.
+    static QJsonValue ExportIdeen(const QString& path);
+
+  signals:
+    // After a single deletion the editor shows "Titel", "Inhalt" and
+    // "Unbenannte Gruppe", all three disabled.
+    void editorReset();
+
+  private:
+    Session& m_session;
+    IdeaList m_list;
+};
+
+}  // namespace mw
