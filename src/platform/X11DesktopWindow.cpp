@@ -65,10 +65,10 @@ void setStates(QWidget* widget, const QList<const char*>& names, bool on) {
             event.data.data32[1] = wanted[i];
             event.data.data32[2] = i + 1 < wanted.size() ? wanted[i + 1] : 0;
             event.data.data32[3] = 1;  // a normal application
-            xcb_send_event(c, 0, rootOf(c),
-                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT |
-                               XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
-                           reinterpret_cast<const char*>(&event));
+            xcb_send_event(
+                c, 0, rootOf(c),
+                XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                reinterpret_cast<const char*>(&event));
         }
         xcb_flush(c);
         return;
@@ -99,7 +99,9 @@ void setStates(QWidget* widget, const QList<const char*>& names, bool on) {
 
 }  // namespace
 
-bool X11DesktopWindow::available() { return connection() != nullptr; }
+bool X11DesktopWindow::available() {
+    return connection() != nullptr;
+}
 
 void X11DesktopWindow::hideFromTaskbar(QWidget* window) {
     setStates(window, {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}, true);

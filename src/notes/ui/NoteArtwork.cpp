@@ -152,9 +152,6 @@ QImage design6() {
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(255, 128, 0));
     p.drawRect(QRectF(14, 24, 227, 2));
-    // perforation between the notches
-    p.setPen(QPen(QColor(120, 122, 130), 1, Qt::DotLine));
-    p.drawLine(QPointF(14, 77.5), QPointF(241, 77.5));
     return keyed(img);
 }
 
@@ -222,7 +219,7 @@ QImage NoteArtwork::background(int design) {
 }
 
 QBitmap NoteArtwork::mask(const QImage& picture, QRgb key) {
-    return QBitmap::fromImage(picture.createMaskFromColor(key, Qt::MaskOutColor));
+    return QBitmap::fromImage(picture.createMaskFromColor(key, Qt::MaskInColor));
 }
 
 QImage NoteArtwork::keyedOut(const QImage& picture, QRgb key) {

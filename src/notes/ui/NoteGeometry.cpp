@@ -12,7 +12,9 @@ struct Box {
     int l, t, w, h;
 };
 
-void ruleRight(Box& b, const QPoint& c, const QSize& min) { b.w = qMax(min.width(), c.x() - b.l); }
+void ruleRight(Box& b, const QPoint& c, const QSize& min) {
+    b.w = qMax(min.width(), c.x() - b.l);
+}
 
 void ruleBottom(Box& b, const QPoint& c, const QSize& min) {
     b.h = qMax(min.height(), c.y() - b.t);
@@ -97,10 +99,10 @@ QPoint PullOntoScreens(const QRect& window, const QList<QRect>& screens) {
     const QRect* nearest = nullptr;
     qint64 best = std::numeric_limits<qint64>::max();
     for (const QRect& s : screens) {
-        const int dx = centre.x() < s.left() ? s.left() - centre.x()
+        const int dx = centre.x() < s.left()    ? s.left() - centre.x()
                        : centre.x() > s.right() ? centre.x() - s.right()
                                                 : 0;
-        const int dy = centre.y() < s.top() ? s.top() - centre.y()
+        const int dy = centre.y() < s.top()      ? s.top() - centre.y()
                        : centre.y() > s.bottom() ? centre.y() - s.bottom()
                                                  : 0;
         const qint64 d = qint64(dx) * dx + qint64(dy) * dy;

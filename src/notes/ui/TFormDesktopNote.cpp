@@ -32,10 +32,10 @@ const QColor kOrange(255, 128, 0);
 
 // Where the picture designs put their texts and links.
 struct PictureLayout {
-    QRect text;        // title and description
-    int linksTop;      // top of the link row
-    int linksLeft;     // "Notiz ändern" starts here
-    int linksRight;    // "Notiz löschen" ends here
+    QRect text;      // title and description
+    int linksTop;    // top of the link row
+    int linksLeft;   // "Notiz ändern" starts here
+    int linksRight;  // "Notiz löschen" ends here
     QColor textColour;
     QColor linkColour;
 };
@@ -107,9 +107,8 @@ QString TFormDesktopNote::dateText(int design, const QDate& date) {
 
 TFormDesktopNote::TFormDesktopNote(DesktopNoteHost& host, const QString& classId, int design,
                                    bool foreground, QWidget* parent)
-    : QWidget(parent,
-              Qt::Tool | Qt::FramelessWindowHint |
-                  (foreground ? Qt::WindowStaysOnTopHint : Qt::WindowFlags())),
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint |
+                          (foreground ? Qt::WindowStaysOnTopHint : Qt::WindowFlags())),
       m_host(host),
       m_classId(classId),
       m_design(design),
@@ -325,8 +324,12 @@ void TFormDesktopNote::fill() {
     update();
 }
 
-QString TFormDesktopNote::titleText() const { return m_title; }
-QString TFormDesktopNote::descriptionText() const { return m_desc; }
+QString TFormDesktopNote::titleText() const {
+    return m_title;
+}
+QString TFormDesktopNote::descriptionText() const {
+    return m_desc;
+}
 
 void TFormDesktopNote::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -473,8 +476,7 @@ QImage TFormDesktopNote::preview(int design) {
         note.layout()->activate();
     QImage shot(note.size(), QImage::Format_RGB32);
     shot.fill(NoteArtwork::kKeyColour);
-    note.render(&shot, QPoint(), QRegion(),
-                QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    note.render(&shot, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     if (!isResizable(design))
         return shot;
     QImage picture(NoteArtwork::kSize, QImage::Format_RGB32);
