@@ -40,7 +40,9 @@ class Notizblock {
         int top = 0;
         std::array<QString, 4> texts;
     };
-    static Values ReadClipboard(RecordReader& r);  // throws LoadError / CodecError
+    // Reads the fields in file order into the values, each as soon as it is
+    // read. Throws LoadError / CodecError.
+    static void ReadClipboard(RecordReader& r, Values& values);
     static void WriteClipboard(RecordWriter& w, const Values& values);
     // "mwk export": {"version", "shown", "left", "top", "texts": [...]}. Throws.
     static QJsonValue ExportClipboard(const QString& path);

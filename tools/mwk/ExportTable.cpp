@@ -1,10 +1,17 @@
 #include "MwkCommand.h"
+#include "notes/Ideen.h"
+#include "notes/Notizblock.h"
+#include "notes/Notizen.h"
 
 namespace mw {
 
 // The readers of "mwk export", by file name. Each module adds its files here.
 const QList<Exporter>& Exporters() {
-    static const QList<Exporter> exporters = {};
+    static const QList<Exporter> exporters = {
+        {QStringLiteral("notdata.mwk"), &Notizen::ExportNotizen},
+        {QStringLiteral("idedata.mwk"), &Ideen::ExportIdeen},
+        {QStringLiteral("clipdata.mwk"), &Notizblock::ExportClipboard},
+    };
     return exporters;
 }
 
