@@ -13,7 +13,7 @@ namespace {
 // Turns a drawing on a transparent canvas into a keyed picture: pixels that are
 // at least half covered become opaque in their own colour, the rest take the
 // key colour. The silhouette stays crisp and free of key-coloured fringes.
-QImage keyed(const QImage& canvas) {
+QImage keyed(const QImage& canvas, QRgb key = NoteArtwork::kKeyColour) {
     QImage out(canvas.size(), QImage::Format_RGB32);
     const QImage src = canvas.convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < src.height(); ++y) {
@@ -22,11 +22,11 @@ QImage keyed(const QImage& canvas) {
         for (int x = 0; x < src.width(); ++x) {
             const QRgb p = in[x];
             if (qAlpha(p) < 128) {
-                o[x] = NoteArtwork::kKeyColour;
+                o[x] = key;
             } else {
                 QRgb c = qRgb(qRed(p), qGreen(p), qBlue(p));
-                if (c == NoteArtwork::kKeyColour)
-                    c = qRgb(6, 50, 200);  // never see-through by accident
+                if (c == (key | 0xff000000))
+                    c = qRgb(qRed(c) ^ 1, qGreen(c), qBlue(c));  // never see-through by accident
                 o[x] = c;
             }
         }
@@ -189,6 +189,83 @@ QImage design7() {
 }
 
 }  // namespace
+
+QImage NoteArtwork::notepadBackground() {
+    static QImage cached;
+    if (!cached.isNull())
+        return cached;
+    QImage img(kNotepadSize, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    // the pad: a cardboard back with the paper on it
+    p.setPen(QPen(QColor(96, 64, 40), 1.2));
+    p.setBrush(QColor(140, 96, 60));
+    p.drawRoundedRect(QRectF(2.5, 8.5, 246, 364), 9, 9);
+    QLinearGradient paper(0, 44, 0, 366);
+    paper.setColorAt(0, QColor(255, 253, 244));
+    paper.setColorAt(1, QColor(246, 240, 222));
+    p.setPen(QPen(QColor(200, 188, 160), 1));
+    p.setBrush(paper);
+    p.drawRoundedRect(QRectF(9.5, 46.5, 232, 319), 4, 4);
+    // the header band with its title
+    QLinearGradient band(0, 8, 0, 44);
+    band.setColorAt(0, QColor(70, 132, 200));
+    band.setColorAt(1, QColor(40, 96, 170));
+    p.setPen(Qt::NoPen);
+    p.setBrush(band);
+    p.drawRoundedRect(QRectF(3, 9, 245, 36), 8, 8);
+    p.drawRect(QRectF(3, 30, 245, 15));
+    QFont title(QStringLiteral("Tahoma"));
+    title.setPixelSize(14);
+    title.setBold(true);
+    p.setFont(title);
+    p.setPen(QColor(255, 255, 255));
+    p.drawText(QRectF(18, 14, 180, 24), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Notizblock"));
+    // spiral rings over the top edge
+    for (int x = 30; x <= 222; x += 16) {
+        p.setPen(QPen(QColor(120, 120, 128), 2.4));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(x - 4, 1, 8, 14), 0, 180 * 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(30, 60, 110));
+        p.drawEllipse(QRectF(x - 2.5, 10, 5, 5));
+    }
+    // a frame around each of the four fields, with a number tab
+    QFont number(QStringLiteral("Tahoma"));
+    number.setPixelSize(10);
+    number.setBold(true);
+    p.setFont(number);
+    const int tops[] = {62, 136, 210, 283};
+    for (int i = 0; i < 4; ++i) {
+        const QRectF frame(24.5, tops[i] - 3.5, 205, 48);
+        p.setPen(QPen(QColor(188, 176, 150), 1));
+        p.setBrush(QColor(252, 252, 252));
+        p.drawRoundedRect(frame, 3, 3);
+        p.setPen(QPen(QColor(70, 132, 200), 1.5));
+        p.drawLine(QPointF(27, tops[i] - 10.5), QPointF(60, tops[i] - 10.5));
+        p.setPen(QColor(120, 110, 96));
+        p.drawText(QRectF(12, tops[i] - 4, 12, 16), Qt::AlignCenter, QString::number(i + 1));
+    }
+    // a pencil at the foot of the pad
+    p.save();
+    p.translate(150, 348);
+    p.rotate(-8);
+    p.setPen(QPen(QColor(150, 110, 20), 1));
+    p.setBrush(QColor(250, 200, 50));
+    p.drawRect(QRectF(0, 0, 70, 8));
+    p.setBrush(QColor(240, 210, 170));
+    p.drawPolygon(QPolygonF({QPointF(0, 0), QPointF(-12, 4), QPointF(0, 8)}));
+    p.setBrush(QColor(60, 60, 60));
+    p.drawPolygon(QPolygonF({QPointF(-8, 2.6), QPointF(-12, 4), QPointF(-8, 5.4)}));
+    p.setBrush(QColor(230, 130, 140));
+    p.drawRect(QRectF(70, 0, 8, 8));
+    p.restore();
+    p.end();
+    cached = keyed(img, kNotepadKey);
+    return cached;
+}
 
 QImage NoteArtwork::background(int design) {
     static QHash<int, QImage> cache;

@@ -15,6 +15,11 @@ class NoteArtwork {
     static constexpr QRgb kKeyColour = 0xff0532c8;  // RGB(5, 50, 200)
     static constexpr QSize kSize{255, 155};
 
+    // The notepad's picture, 251 x 375, see-through where RGB(211, 195, 183).
+    static constexpr QRgb kNotepadKey = 0xffd3c3b7;
+    static constexpr QSize kNotepadSize{251, 375};
+    static QImage notepadBackground();
+
     // The background of design 3 to 7 (an empty image for other designs).
     static QImage background(int design);
 
