@@ -1,12 +1,23 @@
 #include <QApplication>
-#include <QMainWindow>
+#include <QSystemTrayIcon>
+
+#include "core/Session.h"
+#include "core/ui/MessageBoxPrompter.h"
+#include "core/ui/TFormMain.h"
+#include "storage/Clock.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Merkwerk"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Merkwerk"));
-    window.resize(750, 550);
-    window.show();
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    mw::SystemClock clock;
+    mw::MessageBoxPrompter prompter;
+    mw::Session session(clock, prompter);
+    mw::TFormMain formMain(session);
+    prompter.setParent(&formMain);
+    QObject::connect(&formMain, &mw::TFormMain::quitRequested, &app, &QApplication::quit);
+    formMain.trayIcon()->show();
+    formMain.show();
     return QApplication::exec();
 }

@@ -1,14 +1,66 @@
 #include "core/Session.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "core/HotKeyText.h"
+#include "platform/GlobalHotkey.h"
 #include "storage/Clock.h"
+#include "storage/CodecError.h"
+#include "storage/LoadWithRecovery.h"
+#include "storage/Prompter.h"
+#include "storage/RecordFile.h"
 #include "storage/ValueText.h"
 
 namespace mw {
+
+namespace {
+
+const QString kFolderDefault = QStringLiteral("C:\\");
+
+// A failed write surfaces as the general error handler shows it: a message,
+// and the program goes on.
+template <typename F>
+void ReportingFailures(Prompter& prompter, F&& work) {
+    try {
+        work();
+    } catch (const SaveError& e) {
+        prompter.error(QStringLiteral("Merkwerk"), e.message());
+    } catch (const LoadError& e) {
+        prompter.error(QStringLiteral("Merkwerk"), e.message());
+    } catch (const CodecError& e) {
+        prompter.error(QStringLiteral("Merkwerk"), e.message());
+    }
+}
+
+}  // namespace
 
 Session::Session(Clock& clock, Prompter& prompter, QObject* parent)
     : QObject(parent), m_clock(clock), m_prompter(prompter) {}
 
 Session::~Session() = default;
+
+QString Session::versionText() {
+    return kVersionText;
+}
+
+bool Session::IsPortableName(const QString& fileName) {
+#ifdef Q_OS_WIN
+    return fileName == QLatin1String("mwerk_usb.exe");
+#else
+    return fileName == QLatin1String("mwerk_usb");
+#endif
+}
+
+void Session::setExecutable(const QString& executableFile) {
+    const QFileInfo info(executableFile);
+    Exe_Path = info.absolutePath();
+    if (!Exe_Path.endsWith(QLatin1Char('/'))) {
+        Exe_Path += QLatin1Char('/');
+    }
+    Portable = IsPortableName(info.fileName());
+}
 
 QString Session::nowText() const {
     return DateTimeToText(m_clock.now());
@@ -18,11 +70,211 @@ void Session::Add_Verlauf(const QString& cDate, const QString& cTyp, const QStri
                           const QString& cAktion) {
     m_history.add(cDate, cTyp, cTitel, cAktion);
     emit historyChanged();
+    Save_Verlauf();
+}
+
+void Session::Load_Verlauf() {
+    m_history.Load_Verlauf(dataFile(QStringLiteral("hisdata.mwk")), m_prompter);
+    emit historyChanged();
+}
+
+void Session::Save_Verlauf() {
     m_history.Save_Verlauf(dataFile(QStringLiteral("hisdata.mwk")), CreateCopies);
+}
+
+bool Session::Verlauf_leeren() {
+    if (!m_prompter.question(
+            QStringLiteral("Merkwerk"),
+            QStringLiteral("Sind Sie sicher, dass der Verlauf gelöscht werden soll?"))) {
+        return false;
+    }
+    m_history.clear();
+    emit historyChanged();
+    Save_Verlauf();
+    return true;
 }
 
 void Session::registerModule(ModuleSlot slot, ModuleHooks hooks) {
     m_modules[int(slot)] = std::move(hooks);
+}
+
+void Session::registerSignOut(std::function<void()> hook) {
+    m_signOutHooks.append(std::move(hook));
+}
+
+void Session::Load_Data() {
+    emit dataAboutToLoad();
+    for (ModuleSlot slot : {ModuleSlot::Ideen, ModuleSlot::Notizen, ModuleSlot::Erinnerungen}) {
+        if (const auto& hook = module(slot).deleteAll) {
+            hook();
+        }
+    }
+    m_history.clear();
+    emit historyChanged();
+
+    Load_Settings();
+
+    Searching_Address = false;
+    Erinnerungen_Change.clear();
+    Notizen_Change.clear();
+    ToDo_Change = -1;
+    Editing_Idea.clear();
+    May_Close = false;
+
+    const auto load = [this](ModuleSlot slot) {
+        if (const auto& hook = module(slot).load) {
+            ReportingFailures(m_prompter, hook);
+        }
+    };
+    load(ModuleSlot::Erinnerungen);
+    load(ModuleSlot::Notizen);
+    load(ModuleSlot::Ideen);
+    Load_Verlauf();
+    load(ModuleSlot::Calendar);
+    load(ModuleSlot::Todo);
+    load(ModuleSlot::Addresses);
+    load(ModuleSlot::Clipboard);
+
+    // The in-use marker: created empty, or truncated.
+    QFile marker(dataFile(QStringLiteral("active.mwk")));
+    if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        marker.close();
+    }
+    ReportingFailures(m_prompter, [this] { Save_Handle(); });
+    setUserPanelText(QStringLiteral("Aktiver Benutzer: ") + Current_User + QStringLiteral("     "));
+    emit dataLoaded();
+    if (m_settings.UpdateCheckAtStart) {
+        emit updateCheckRequested();
+    }
+}
+
+void Session::Exit_User(bool sData) {
+    for (const auto& hook : m_signOutHooks) {
+        if (hook) {
+            ReportingFailures(m_prompter, hook);
+        }
+    }
+    if (!Current_Output.isEmpty() && QFileInfo(Current_Output).isDir()) {
+        if (const auto& save = module(ModuleSlot::Calendar).save) {
+            ReportingFailures(m_prompter, save);
+        }
+        ReportingFailures(m_prompter, [this] { Save_Settings(); });
+    }
+    if (!Current_Output.isEmpty()) {
+        QFile::remove(dataFile(QStringLiteral("active.mwk")));
+    }
+    if (sData) {
+        for (ModuleSlot slot : {ModuleSlot::Erinnerungen, ModuleSlot::Ideen, ModuleSlot::Notizen}) {
+            if (const auto& hook = module(slot).deleteAll) {
+                hook();
+            }
+        }
+        m_users.Delete_Benutzer(QString(), true);
+        emit usersChanged();
+    }
+    m_settings.HotKeyOn = false;
+    CreateCopies = true;
+    m_settings.CreateCopies = true;
+    m_settings.HotKey = QStringLiteral("Alt+A");
+    m_settings.ImportFolder = kFolderDefault;
+    m_settings.ExportFolder = kFolderDefault;
+    m_settings.BackupFolder = kFolderDefault;
+    m_settings.RestoreFolder = kFolderDefault;
+    unregisterHotKey();
+    emit signedOut(sData);
+}
+
+void Session::Load_Settings() {
+    CreateCopies = true;
+    m_settings.CreateCopies = true;
+    const QString path = dataFile(QStringLiteral("appdata.mwk"));
+    if (!QFileInfo::exists(path)) {
+        m_settings.MainWindowOpen = true;
+        emit settingsLoaded();
+        return;
+    }
+    // Fields the file does not hold keep the live values.
+    m_settings.StandardItem = StandardItem;
+    m_settings.StandardValue = StandardValue;
+    m_settings.StandardUnit = StandardUnit;
+    m_settings.HolidayState = HolidayState;
+    LoadWithRecovery(
+        path, ReaderKind::Detecting, m_prompter, [this](RecordReader& r) { m_settings.read(r); },
+        [] {});
+    StandardItem = m_settings.StandardItem;
+    StandardValue = m_settings.StandardValue;
+    StandardUnit = m_settings.StandardUnit;
+    HolidayState = m_settings.HolidayState;
+    CreateCopies = m_settings.CreateCopies;
+    if (m_settings.HotKeyOn) {
+        registerHotKey();
+    }
+    emit settingsLoaded();
+}
+
+void Session::Save_Settings() {
+    if (Current_User.isEmpty()) {
+        return;
+    }
+    emit aboutToSaveSettings();
+    m_settings.StandardItem = StandardItem;
+    m_settings.StandardValue = StandardValue;
+    m_settings.StandardUnit = StandardUnit;
+    m_settings.HolidayState = HolidayState;
+    m_settings.CreateCopies = CreateCopies;
+    RecordWriter w(dataFile(QStringLiteral("appdata.mwk")));
+    m_settings.write(w);
+    w.commit(CreateCopies);
+}
+
+bool Session::registerHotKey() {
+    if (!m_hotkey) {
+        return false;
+    }
+    HotKeyCombo combo;
+    if (!TextToHotKey(m_settings.HotKey, combo)) {
+        m_hotkey->unregisterHotKey();
+        return false;
+    }
+    return m_hotkey->registerHotKey(combo);
+}
+
+void Session::unregisterHotKey() {
+    if (m_hotkey) {
+        m_hotkey->unregisterHotKey();
+    }
+}
+
+void Session::Save_Handle() {
+    RecordWriter w(handleFile());
+    w.header();
+    w.field(QString::number(MainWindowHandle));
+    w.commit(false);
+}
+
+quint64 Session::Load_Handle() const {
+    return Load_Handle(handleFile());
+}
+
+quint64 Session::Load_Handle(const QString& handleFile) {
+    if (!QFileInfo::exists(handleFile)) {
+        return 0;
+    }
+    try {
+        RecordReader r(handleFile, ReaderKind::Requiring);
+        bool ok = false;
+        const quint64 handle = r.field().trimmed().toULongLong(&ok);
+        return ok ? handle : 0;
+    } catch (const LoadError&) {
+        return 0;
+    } catch (const CodecError&) {
+        return 0;
+    }
+}
+
+void Session::setUserPanelText(const QString& text) {
+    m_userPanel = text;
+    emit userPanelChanged(text);
 }
 
 }  // namespace mw

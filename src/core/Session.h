@@ -6,11 +6,14 @@
 #include <functional>
 
 #include "core/History.h"
+#include "core/Settings.h"
+#include "core/UserList.h"
 
 namespace mw {
 
 class Clock;
 class Prompter;
+class GlobalHotkey;
 
 // The modules whose record files Load_Data reads, in its fixed order (the
 // history is read between the ideas and the calendar).
@@ -38,6 +41,16 @@ class Session : public QObject {
 
     // The current moment as date-time text, as history entries carry it.
     QString nowText() const;
+
+    // The version text "v3.3" (header label, file headers, tray hint).
+    static QString versionText();
+
+    // Run mode: portable when the executable's file name is exactly
+    // "mwerk_usb" ("mwerk_usb.exe" on Windows), case-sensitive.
+    static bool IsPortableName(const QString& fileName);
+    bool Portable = false;
+    // Sets Exe_Path (the executable's folder + "/") and the run mode.
+    void setExecutable(const QString& executableFile);
 
     // Folders and the signed-in user; folder texts end with the separator.
     QString Exe_Path;
@@ -72,18 +85,97 @@ class Session : public QObject {
     void Add_Verlauf(const QString& cDate, const QString& cTyp, const QString& cTitel,
                      const QString& cAktion);
 
+    // "hisdata.mwk" of the signed-in user.
+    void Load_Verlauf();
+    void Save_Verlauf();
+    // "Verlauf leeren": asks "Sind Sie sicher, dass der Verlauf gelöscht werden
+    // soll?"; on Yes empties the history and saves. Returns true on Yes.
+    bool Verlauf_leeren();
+
     // Load sequence.
     void registerModule(ModuleSlot slot, ModuleHooks hooks);
     const ModuleHooks& module(ModuleSlot slot) const { return m_modules[int(slot)]; }
+    // Runs first in Exit_User (the password safe logs out here).
+    void registerSignOut(std::function<void()> hook);
+
+    // Loads everything of the signed-in user in the fixed order: delete-all
+    // hooks and the history emptied, Load_Settings, the start values, the
+    // modules' loaders (history between ideas and calendar), the in-use marker
+    // "active.mwk", Save_Handle, the user panel text, the update check request.
+    void Load_Data();
+    // Signs the current user out: sign-out hooks; when the data folder exists
+    // the calendar's save hook and Save_Settings; deletes "active.mwk"; with
+    // sData every reminder, idea and note and every user is removed from
+    // memory; options reset (hotkey off, "Alt+A", backup copies on, folder
+    // fields "C:\"); the hotkey is released.
+    void Exit_User(bool sData);
+
+    // The user list.
+    UserList& users() { return m_users; }
+    const UserList& users() const { return m_users; }
+
+    // The settings of the signed-in user ("appdata.mwk").
+    Settings& settings() { return m_settings; }
+    const Settings& settings() const { return m_settings; }
+    // Reads Current_Output + "appdata.mwk" (recovery dialog on failure) and
+    // emits settingsLoaded(); registers the hotkey when it is on. Without a
+    // file the main window is to be shown.
+    void Load_Settings();
+    // Emits aboutToSaveSettings() (the windows put their state into
+    // settings()), then writes the file. Does nothing while Current_User is empty.
+    void Save_Settings();
+
+    // The global hotkey service (may be null: no hotkey).
+    void setHotkeyService(GlobalHotkey* hotkey) { m_hotkey = hotkey; }
+    GlobalHotkey* hotkeyService() const { return m_hotkey; }
+    // Registers settings().HotKey (replacing the previous combination); false
+    // when it cannot be registered (not reported).
+    bool registerHotKey();
+    void unregisterHotKey();
+
+    // The main window's native id, written by Save_Handle.
+    quint64 MainWindowHandle = 0;
+    QString handleFile() const { return AppData_Path + QStringLiteral("handle.mwk"); }
+    // Writes AppData_Path + "handle.mwk": header and the encoded decimal id.
+    void Save_Handle();
+    // The id in the handle file; 0 when there is none or it does not read.
+    quint64 Load_Handle() const;
+    static quint64 Load_Handle(const QString& handleFile);
+
+    // Text of the status bar's second panel ("Aktiver Benutzer: " + name + "     ").
+    QString userPanelText() const { return m_userPanel; }
+    void setUserPanelText(const QString& text);
 
   signals:
     void historyChanged();
+    // Load_Data started (the windows empty their lists and the search field).
+    void dataAboutToLoad();
+    // Load_Settings has put the file's values into settings(): the main window
+    // shows or hides itself, switches page (code 11: update check), places
+    // itself, and the calendar takes its view.
+    void settingsLoaded();
+    // Save_Settings is about to write: the windows put their state into settings().
+    void aboutToSaveSettings();
+    // Load_Data has finished (tray icon visible).
+    void dataLoaded();
+    // The option "Bei Programmstart prüfen" is on: start the update check.
+    void updateCheckRequested();
+    // Exit_User has run; `cleared` tells whether the lists were emptied.
+    void signedOut(bool cleared);
+    // The user list or the signed-in user changed.
+    void usersChanged();
+    void userPanelChanged(const QString& text);
 
   private:
     Clock& m_clock;
     Prompter& m_prompter;
     History m_history;
     std::array<ModuleHooks, kModuleSlotCount> m_modules;
+    QList<std::function<void()>> m_signOutHooks;
+    UserList m_users;
+    Settings m_settings;
+    GlobalHotkey* m_hotkey = nullptr;
+    QString m_userPanel;
 };
 
 }  // namespace mw

@@ -1,13 +1,18 @@
 #pragma once
 
+#include <QColor>
 #include <QMainWindow>
+#include <functional>
 
 class QAction;
+class QLabel;
+class QMenu;
 class QSystemTrayIcon;
 
 namespace mw {
 
 class Session;
+class MenuLabel;
 
 // The ten pages of the main window, in the order of their page codes.
 enum class MainPage {
@@ -22,6 +27,7 @@ enum class MainPage {
     ToDo,          // "10"
     Update,        // "11"
 };
+inline constexpr int kMainPageCount = 10;
 
 // The creation wizards the tray menu's "Assistent anzeigen" opens.
 enum class Wizard { Erinnerungen, Notizen, ToDo, Adressbuch };
@@ -37,6 +43,14 @@ class TFormMain : public QMainWindow {
 
     Session& session() const { return m_session; }
 
+    // The version text of the header and the idle tray hint ("Merkwerk v3.3").
+    static QString versionText();
+    static QString idleTrayHint();
+
+    // The side column's texts of a page.
+    static QString pageTitle(MainPage page);
+    static QString pageDescription(MainPage page);
+
     // Puts a module's page widget into the page's panel (the main window owns it).
     void setPageContent(MainPage page, QWidget* content);
     QWidget* pageContent(MainPage page) const;
@@ -45,14 +59,27 @@ class TFormMain : public QMainWindow {
     // The page switch of the navigation labels, the tray menu and the settings.
     void switchPage(MainPage page);
 
+    // Shows the main window, brings it to the front and into the foreground.
+    void showMainWindow();
+
     // Tray-click behaviour: show, raise, history page after a notification, reset the tray.
     void CoolTrayIcon_MainClick();
 
     // A pending notification: animate the tray pictures and set the hint.
     void startTrayAnimation(const QString& hint);
     void stopTrayAnimation();
+    // Idle tray: hint "Merkwerk v3.3", picture 0, no animation.
+    void resetTray();
+    void setTrayHint(const QString& hint);
     QString trayHint() const;
     QSystemTrayIcon* trayIcon() const;
+    QMenu* trayMenu() const;
+    bool trayAnimating() const;
+    int trayPictureIndex() const;
+    // One step of the tray animation (the 500 ms timer calls it).
+    void Timer_TrayTimer();
+    // A balloon message at the tray icon (information icon).
+    void showBalloon(const QString& title, const QString& text, int msecs = 60000);
 
     // The check items of the tray menu.
     QAction* notepadAction() const;    // "Notizblock"
@@ -60,6 +87,22 @@ class TFormMain : public QMainWindow {
 
     // Second status-bar panel ("Aktiver Benutzer: " ...).
     void setUserPanel(const QString& text);
+    QString userPanelText() const;
+
+    // The navigation label of a page (none for the update page) and the colour
+    // a label gets back when the pointer leaves it.
+    MenuLabel* menuLabel(MainPage page) const;
+    QColor Menu_Color_Font() const { return m_menuColorFont; }
+    QString sideTitle() const;
+    QString sideDescription() const;
+
+    // Help: opens Exe_Path + "merkwerk.pdf" when it exists (also F1).
+    void Label_HilfeClick();
+    // How documents are opened ("open" of the desktop); returns false on failure.
+    void setShellOpen(std::function<bool(const QString& path)> open);
+
+    // "Programm beenden": May_Close and close the window for real.
+    void mBeendenClick();
 
   signals:
     void wizardRequested(mw::Wizard wizard);
@@ -68,12 +111,23 @@ class TFormMain : public QMainWindow {
     void notepadToggled(bool shown);
     void hideNotesToggled(bool hidden);
     void pageShown(mw::MainPage page);
+    // The window was closed with May_Close set: sign out and end the program.
     void quitRequested();
 
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
   private:
+    void buildWindow();
+    void buildTray();
+    void menuLabelEntered(MenuLabel* label);
+    void menuLabelLeft(MenuLabel* label);
+
     struct Ui;
     Session& m_session;
     Ui* m_ui = nullptr;
+    QColor m_menuColorFont;
+    std::function<bool(const QString&)> m_shellOpen;
 };
 
 }  // namespace mw

@@ -1,0 +1,152 @@
+#include "platform/LocalInstanceGuard.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+
+namespace mw {
+
+namespace {
+
+// The login session the lock belongs to: instances of other sessions of the
+// same user do not meet here.
+QString SessionSuffix() {
+    const QByteArray session = qgetenv("XDG_SESSION_ID");
+    QString suffix;
+    for (const char c : session) {
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            suffix += QLatin1Char(c);
+        }
+    }
+    return suffix.isEmpty() ? QString() : QLatin1Char('-') + suffix;
+}
+
+// A private folder of this user: exists, is a real folder (no link), is owned
+// by us and not writable by others.
+bool PrivateFolder(const QString& folder) {
+    const QByteArray path = QFile::encodeName(folder);
+    ::mkdir(path.constData(), 0700);
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0) {
+        return false;
+    }
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 0022) == 0;
+}
+
+}  // namespace
+
+LocalInstanceGuard::LocalInstanceGuard(const QString& folder, QObject* parent)
+    : QObject(parent), m_folder(folder.isEmpty() ? DefaultFolder() : folder) {}
+
+LocalInstanceGuard::~LocalInstanceGuard() {
+    if (m_server) {
+        m_server->close();
+    }
+    if (m_lockFd >= 0) {
+        ::close(m_lockFd);  // the system releases the lock here or at process end
+    }
+}
+
+QString LocalInstanceGuard::DefaultFolder() {
+    const QString runtime = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
+    if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) {
+        return runtime;
+    }
+    return QStringLiteral("/tmp/merkwerk-%1").arg(::getuid());
+}
+
+QString LocalInstanceGuard::lockPath() const {
+    return m_folder + QStringLiteral("/merkwerk%1.lock").arg(SessionSuffix());
+}
+
+QString LocalInstanceGuard::socketName() const {
+    return m_folder + QStringLiteral("/merkwerk%1.sock").arg(SessionSuffix());
+}
+
+bool LocalInstanceGuard::acquire() {
+    if (m_lockFd >= 0) {
+        return true;
+    }
+    if (!PrivateFolder(m_folder)) {
+        // No safe place for the lock: run unguarded rather than not at all.
+        return true;
+    }
+    const QByteArray path = QFile::encodeName(lockPath());
+    const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) {
+        return true;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool taken = errno == EWOULDBLOCK;
+        ::close(fd);
+        return !taken;
+    }
+    m_lockFd = fd;
+    return true;
+}
+
+void LocalInstanceGuard::listen(std::function<void()> onShow) {
+    m_onShow = std::move(onShow);
+    if (m_server) {
+        return;
+    }
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // We hold the lock, so a socket left behind belongs to a dead instance.
+    QLocalServer::removeServer(socketName());
+    if (!m_server->listen(socketName())) {
+        return;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &LocalInstanceGuard::onNewConnection);
+}
+
+void LocalInstanceGuard::onNewConnection() {
+    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (!socket->canReadLine()) {
+                if (socket->bytesAvailable() > 64) {
+                    socket->abort();
+                }
+                return;
+            }
+            const QByteArray line = socket->readLine(64).trimmed();
+            if (line.startsWith("show")) {
+                if (m_onShow) {
+                    m_onShow();
+                }
+                socket->write("1\n");
+            } else {
+                socket->write("0\n");
+            }
+            socket->flush();
+            socket->disconnectFromServer();
+        });
+    }
+}
+
+bool LocalInstanceGuard::sendShowRequest(quint64 handle) {
+    QLocalSocket socket;
+    socket.connectToServer(socketName());
+    if (!socket.waitForConnected(2000)) {
+        return false;
+    }
+    socket.write("show " + QByteArray::number(handle) + '\n');
+    if (!socket.waitForBytesWritten(2000)) {
+        return false;
+    }
+    // Wait until the running instance has shown its window.
+    while (!socket.canReadLine()) {
+        if (!socket.waitForReadyRead(10000)) {
+            return false;
+        }
+    }
+    return socket.readLine().trimmed() == "1";
+}
+
+}  // namespace mw
