@@ -13,17 +13,20 @@ namespace mw {
 
 DesktopNotes::DesktopNotes(Notizen& notizen, QObject* parent)
     : QObject(parent), m_notizen(notizen) {
-    connect(&notizen, &Notizen::showNotizRequested, this,
-            [this](const QString& id, int design, int left, int top, int width, int height,
-                   bool foreground) { Show_Notiz(id, design, left, top, width, height, foreground); });
+    connect(
+        &notizen, &Notizen::showNotizRequested, this,
+        [this](const QString& id, int design, int left, int top, int width, int height,
+               bool foreground) { Show_Notiz(id, design, left, top, width, height, foreground); });
     connect(&notizen, &Notizen::closeNotizRequested, this,
             [this](const QString& id, qint64) { closeNotiz(id); });
 }
 
-DesktopNotes::~DesktopNotes() { closeAll(); }
+DesktopNotes::~DesktopNotes() {
+    closeAll();
+}
 
-TFormDesktopNote* DesktopNotes::Show_Notiz(const QString& cClassID, int nDesign, int left,
-                                           int top, int width, int height, bool foreground) {
+TFormDesktopNote* DesktopNotes::Show_Notiz(const QString& cClassID, int nDesign, int left, int top,
+                                           int width, int height, bool foreground) {
     if (!TFormDesktopNote::isValidDesign(nDesign))
         return nullptr;
     auto* note = new TFormDesktopNote(*this, cClassID, nDesign, foreground);

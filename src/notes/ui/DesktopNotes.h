@@ -24,8 +24,8 @@ class DesktopNotes : public QObject, public DesktopNoteHost {
     // (left, top), pulled back onto the nearest screen when it lies off every
     // screen; the resizable designs take the stored size. Topmost when
     // foreground.
-    TFormDesktopNote* Show_Notiz(const QString& cClassID, int nDesign, int left, int top,
-                                 int width, int height, bool foreground);
+    TFormDesktopNote* Show_Notiz(const QString& cClassID, int nDesign, int left, int top, int width,
+                                 int height, bool foreground);
     void closeNotiz(const QString& cClassID);
     void closeAll();
 

@@ -283,7 +283,9 @@ void IdeasPage::Button_DruckenClick() {
     printView(printer);
 }
 
-bool IdeasPage::printView(QPrinter& printer) { return ViewPrinter::Print(printer, m_list, this); }
+bool IdeasPage::printView(QPrinter& printer) {
+    return ViewPrinter::Print(printer, m_list, this);
+}
 
 void IdeasPage::fieldLeft() {
     ReportErrors(m_ideen.session(), [&] { m_ideen.fieldLeft(m_title->text()); });

@@ -1,5 +1,6 @@
 #include "notes/ui/NotesPage.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -62,8 +63,7 @@ NotesPage::NotesPage(Notizen& notizen, TFormNote& editor, QWidget* parent)
     m_tree->setHeaderHidden(true);
     m_tree->setColumnCount(1);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_tree->setEditTriggers(QAbstractItemView::EditKeyPressed |
-                            QAbstractItemView::SelectedClicked);
+    m_tree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     m_tree->setExpandsOnDoubleClick(false);
     m_tree->setMouseTracking(true);
     m_tree->viewport()->installEventFilter(this);
@@ -148,8 +148,8 @@ void NotesPage::rebuild() {
                                                                      QTreeWidgetItem* parent) {
         auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
         item->setText(0, node->text);
-        item->setData(0, kNodeRole, QVariant::fromValue(static_cast<void*>(
-                                        const_cast<NoteNode*>(node))));
+        item->setData(0, kNodeRole,
+                      QVariant::fromValue(static_cast<void*>(const_cast<NoteNode*>(node))));
         item->setIcon(0, nodePicture(node->isNote() ? kNodeNote : kNodeCategory));
         item->setFlags(item->flags() | Qt::ItemIsEditable);
         if (node->isCategory())
@@ -175,9 +175,15 @@ void NotesPage::updateButtons() {
     m_delete->setEnabled(node != nullptr);
 }
 
-bool NotesPage::isEditing() const { return m_tree->state() == QAbstractItemView::EditingState; }
+bool NotesPage::isEditing() const {
+    // an in-place editor is a child of the tree's viewport
+    const QWidget* focus = QApplication::focusWidget();
+    return focus && focus != m_tree->viewport() && m_tree->viewport()->isAncestorOf(focus);
+}
 
-void NotesPage::Button_NeuClick() { m_editor.openNew(); }
+void NotesPage::Button_NeuClick() {
+    m_editor.openNew();
+}
 
 void NotesPage::Button_AendernClick() {
     const NoteNode* node = selectedNode();
@@ -203,7 +209,9 @@ void NotesPage::Button_DruckenClick() {
     printView(printer);
 }
 
-bool NotesPage::printView(QPrinter& printer) { return ViewPrinter::Print(printer, m_tree, this); }
+bool NotesPage::printView(QPrinter& printer) {
+    return ViewPrinter::Print(printer, m_tree, this);
+}
 
 void NotesPage::itemChanged(QTreeWidgetItem* item, int column) {
     if (m_rebuilding || column != 0)
@@ -218,8 +226,7 @@ void NotesPage::itemChanged(QTreeWidgetItem* item, int column) {
         [this, node, text] {
             for (NoteNode* n : m_notizen.tree().nodesInOrder()) {
                 if (n == node) {
-                    ReportErrors(m_notizen.session(),
-                                 [&] { m_notizen.renameInPlace(node, text); });
+                    ReportErrors(m_notizen.session(), [&] { m_notizen.renameInPlace(node, text); });
                     return;
                 }
             }

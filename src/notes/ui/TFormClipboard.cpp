@@ -124,6 +124,7 @@ void TFormClipboard::Load_Clipboard(const QRect& defaultArea) {
 }
 
 void TFormClipboard::Save_Clipboard() {
+    m_timer->stop();  // this save covers the pending one
     for (int i = 0; i < 4; ++i)
         m_data.Notiz[std::size_t(i)] = m_fields[std::size_t(i)]->toPlainText();
     m_data.Shown = m_shown;

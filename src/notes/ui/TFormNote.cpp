@@ -90,8 +90,8 @@ TFormNote::TFormNote(Notizen& notizen, QWidget* parent)
     auto* l1 = new QVBoxLayout(page1);
     l1->setContentsMargins(0, 0, 0, 0);
     l1->addWidget(heading(QStringLiteral("Titel"), page1));
-    l1->addWidget(hint(
-        QStringLiteral("Bitte geben Sie einen Notiztitel ein (maximal 40 Zeichen)."), page1));
+    l1->addWidget(
+        hint(QStringLiteral("Bitte geben Sie einen Notiztitel ein (maximal 40 Zeichen)."), page1));
     m_title = new QLineEdit(page1);
     m_title->setMaxLength(40);
     l1->addWidget(m_title);
@@ -106,8 +106,8 @@ TFormNote::TFormNote(Notizen& notizen, QWidget* parent)
     l1->addWidget(m_desc, 1);
     l1->addSpacing(8);
     l1->addWidget(heading(QStringLiteral("Kategorie"), page1));
-    l1->addWidget(hint(
-        QStringLiteral("Optional können Sie die Notiz einer Kategorie zuweisen."), page1));
+    l1->addWidget(
+        hint(QStringLiteral("Optional können Sie die Notiz einer Kategorie zuweisen."), page1));
     m_category = new QComboBox(page1);
     m_category->setEditable(true);
     m_category->setInsertPolicy(QComboBox::NoInsert);
@@ -174,7 +174,9 @@ QRadioButton* TFormNote::designOption(int design) const {
     return qobject_cast<QRadioButton*>(m_designs->button(design));
 }
 
-int TFormNote::currentPage() const { return m_pages->currentIndex(); }
+int TFormNote::currentPage() const {
+    return m_pages->currentIndex();
+}
 
 void TFormNote::showPage(int page) {
     m_pages->setCurrentIndex(page);
@@ -255,7 +257,9 @@ void TFormNote::Button_WeiterClick() {
     store();
 }
 
-void TFormNote::Button_ZurueckClick() { showPage(0); }
+void TFormNote::Button_ZurueckClick() {
+    showPage(0);
+}
 
 void TFormNote::store() {
     QScreen* primary = QGuiApplication::primaryScreen();
