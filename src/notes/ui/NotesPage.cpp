@@ -24,6 +24,8 @@ namespace mw {
 namespace {
 
 constexpr int kNodeRole = Qt::UserRole + 1;
+// what the selection is kept by across a rebuild: "1" + c_ClassID or "0" + name
+constexpr int kKeyRole = Qt::UserRole + 2;
 
 // Picture 0: a category (folder), picture 1: a note (sheet with a folded corner).
 QIcon nodePicture(int kind) {
@@ -130,13 +132,10 @@ NoteNode* NotesPage::selectedNode() const {
 
 void NotesPage::rebuild() {
     // The selection is kept by identity: a note by c_ClassID, a category by name.
-    QString keepNote, keepCategory;
-    if (const NoteNode* sel = selectedNode()) {
-        if (sel->isNote())
-            keepNote = sel->rec->c_ClassID;
-        else
-            keepCategory = sel->text;
-    }
+    // (read from the item: its node may be gone already)
+    const QList<QTreeWidgetItem*> selected = m_tree->selectedItems();
+    const QString keep =
+        selected.isEmpty() ? QString() : selected.first()->data(0, kKeyRole).toString();
     m_rebuilding = true;
     const QSignalBlocker block(m_tree);
     m_tree->clear();
@@ -152,11 +151,13 @@ void NotesPage::rebuild() {
                       QVariant::fromValue(static_cast<void*>(const_cast<NoteNode*>(node))));
         item->setIcon(0, nodePicture(node->isNote() ? kNodeNote : kNodeCategory));
         item->setFlags(item->flags() | Qt::ItemIsEditable);
+        const QString key = node->isNote() ? QStringLiteral("1") + node->rec->c_ClassID
+                                           : QStringLiteral("0") + node->text;
+        item->setData(0, kKeyRole, key);
         if (node->isCategory())
             item->setFont(0, bold);
-        if ((node->isNote() && node->rec->c_ClassID == keepNote && !keepNote.isEmpty()) ||
-            (node->isCategory() && node->text == keepCategory && !keepCategory.isEmpty()))
-            select = select ? select : item;
+        if (!select && !keep.isEmpty() && key == keep)
+            select = item;
         for (const auto& child : node->children)
             add(child.get(), item);
         item->setExpanded(node->isCategory() ? node->expanded : true);
