@@ -72,10 +72,6 @@ QImage design3() {
     // the date strip, divided by a chalk line
     p.setPen(QPen(QColor(230, 230, 210, 140), 1, Qt::DashLine));
     p.drawLine(QPointF(221.5, 16), QPointF(221.5, 139));
-    // chalk piece on the ledge
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(245, 245, 235));
-    p.drawRoundedRect(QRectF(36, 146, 18, 4), 1.5, 1.5);
     return keyed(img);
 }
 
@@ -243,8 +239,6 @@ QImage NoteArtwork::notepadBackground() {
         p.setPen(QPen(QColor(188, 176, 150), 1));
         p.setBrush(QColor(252, 252, 252));
         p.drawRoundedRect(frame, 3, 3);
-        p.setPen(QPen(QColor(70, 132, 200), 1.5));
-        p.drawLine(QPointF(27, tops[i] - 10.5), QPointF(60, tops[i] - 10.5));
         p.setPen(QColor(120, 110, 96));
         p.drawText(QRectF(12, tops[i] - 4, 12, 16), Qt::AlignCenter, QString::number(i + 1));
     }

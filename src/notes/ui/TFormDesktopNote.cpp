@@ -471,6 +471,8 @@ QImage TFormDesktopNote::preview(int design) {
     SampleHost host;
     TFormDesktopNote note(host, QString(), design, false);
     note.fill();
+    if (note.m_descEdit)  // a picture has nothing to scroll
+        note.m_descEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     note.ensurePolished();
     if (note.layout())
         note.layout()->activate();
