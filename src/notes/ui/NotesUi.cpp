@@ -45,7 +45,8 @@ NotesUi::NotesUi(Session& session, TFormMain& formMain)
                                                [this] {
                                                    m_ideen->Delete_Idee(QString(), true);
                                                    m_ideen->list().notifyChanged();
-                                                   m_ideasPage->resetEditor();
+                                                   if (m_ideasPage)
+                                                       m_ideasPage->resetEditor();
                                                },
                                                [this] { m_ideen->Save_Ideen(); }});
     session.registerModule(
@@ -59,10 +60,14 @@ NotesUi::NotesUi(Session& session, TFormMain& formMain)
     });
 
     // the editor height of the ideas page lives in the settings
-    connect(&session, &Session::settingsLoaded, this,
-            [this] { m_ideasPage->setEditorHeight(m_session.settings().IdeaEditorHeight); });
-    connect(&session, &Session::aboutToSaveSettings, this,
-            [this] { m_session.settings().IdeaEditorHeight = m_ideasPage->editorHeight(); });
+    connect(&session, &Session::settingsLoaded, this, [this] {
+        if (m_ideasPage)
+            m_ideasPage->setEditorHeight(m_session.settings().IdeaEditorHeight);
+    });
+    connect(&session, &Session::aboutToSaveSettings, this, [this] {
+        if (m_ideasPage)
+            m_session.settings().IdeaEditorHeight = m_ideasPage->editorHeight();
+    });
 
     // tray entries and desktop notes
     connect(&formMain, &TFormMain::wizardRequested, this, [this](Wizard wizard) {
@@ -76,6 +81,8 @@ NotesUi::NotesUi(Session& session, TFormMain& formMain)
 }
 
 NotesUi::~NotesUi() {
+    delete m_notesPage.data();
+    delete m_ideasPage.data();
     m_desktop->closeAll();
     m_editor->hide();
     m_notepad->hide();

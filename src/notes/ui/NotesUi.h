@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <memory>
 
 namespace mw {
@@ -32,8 +33,8 @@ class NotesUi : public QObject {
     DesktopNotes& desktopNotes() const { return *m_desktop; }
     TFormNote& noteEditor() const { return *m_editor; }
     TFormClipboard& notepad() const { return *m_notepad; }
-    NotesPage* notesPage() const { return m_notesPage; }
-    IdeasPage* ideasPage() const { return m_ideasPage; }
+    NotesPage* notesPage() const { return m_notesPage.data(); }
+    IdeasPage* ideasPage() const { return m_ideasPage.data(); }
 
   private:
     Session& m_session;
@@ -44,8 +45,10 @@ class NotesUi : public QObject {
     std::unique_ptr<DesktopNotes> m_desktop;
     std::unique_ptr<TFormNote> m_editor;
     std::unique_ptr<TFormClipboard> m_notepad;
-    NotesPage* m_notesPage = nullptr;  // owned by the main window
-    IdeasPage* m_ideasPage = nullptr;  // owned by the main window
+    // Put into the main window's pages; removed again with this object, since
+    // they use the modules above.
+    QPointer<NotesPage> m_notesPage;
+    QPointer<IdeasPage> m_ideasPage;
 };
 
 }  // namespace mw
