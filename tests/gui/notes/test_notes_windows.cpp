@@ -82,6 +82,7 @@ class TestNotesWindows : public QObject {
     void storedSizeAndLostScreen();
     void pageButtonsFollowSelection();
     void deletingCategoryFromPage();
+    void previewBoxFollowsTheMouse();
     void printingGivesOnePage();
 };
 
@@ -311,6 +312,41 @@ void TestNotesWindows::deletingCategoryFromPage() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(f.desktop.windows().isEmpty());
     QVERIFY(!f.page.deleteButton()->isEnabled());
+}
+
+void TestNotesWindows::previewBoxFollowsTheMouse() {
+    Fixture f;
+    f.page.resize(553, 415);
+    f.page.show();
+    f.editor.openNew();
+    f.store(QStringLiteral("Zahnarzt"), QStringLiteral("Dienstag 9 Uhr\nKarte"),
+            QStringLiteral("Privat"), 1, false);
+    QTreeWidget* tree = f.page.TreeView_Notizen();
+    const QTreeWidgetItem* note = f.page.itemOf(f.notizen.tree().notesInOrder().first());
+    const QRect row = tree->visualItemRect(note);
+    const int textLeft = row.left() + tree->iconSize().width() + 6;
+
+    f.page.hoverAt(QPoint(textLeft + 5, row.center().y()));
+    QCOMPARE(f.page.previewBox()->toPlainText(), QStringLiteral("Dienstag 9 Uhr\nKarte"));
+    // a category shows nothing
+    const QTreeWidgetItem* category =
+        f.page.itemOf(f.notizen.tree().findCategory(QStringLiteral("Privat")));
+    const QRect catRow = tree->visualItemRect(category);
+    f.page.hoverAt(QPoint(catRow.left() + tree->iconSize().width() + 10, catRow.center().y()));
+    QVERIFY(f.page.previewBox()->toPlainText().isEmpty());
+    // within 20 pixels left of the text counts, far right of it does not
+    f.page.hoverAt(QPoint(textLeft - 15, row.center().y()));
+    QCOMPARE(f.page.previewBox()->toPlainText(), QStringLiteral("Dienstag 9 Uhr\nKarte"));
+    f.page.hoverAt(QPoint(catRow.right() - 5, catRow.center().y()));
+    QCOMPARE(f.page.previewBox()->toPlainText(), QStringLiteral("Dienstag 9 Uhr\nKarte"));
+    // over no node the box is emptied
+    f.page.hoverAt(QPoint(20, tree->viewport()->height() - 5));
+    QVERIFY(f.page.previewBox()->toPlainText().isEmpty());
+    // while the editor is open nothing changes
+    f.editor.openNew();
+    f.page.hoverAt(QPoint(textLeft + 5, row.center().y()));
+    QVERIFY(f.page.previewBox()->toPlainText().isEmpty());
+    f.editor.close();
 }
 
 void TestNotesWindows::printingGivesOnePage() {
