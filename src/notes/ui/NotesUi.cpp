@@ -80,6 +80,13 @@ NotesUi::NotesUi(Session& session, TFormMain& formMain)
     connect(m_desktop.get(), &DesktopNotes::editRequested, m_editor.get(), &TFormNote::openChange);
 }
 
+NotesPage* NotesUi::notesPage() const {
+    return m_notesPage.data();
+}
+IdeasPage* NotesUi::ideasPage() const {
+    return m_ideasPage.data();
+}
+
 NotesUi::~NotesUi() {
     delete m_notesPage.data();
     delete m_ideasPage.data();

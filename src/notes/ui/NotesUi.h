@@ -33,8 +33,8 @@ class NotesUi : public QObject {
     DesktopNotes& desktopNotes() const { return *m_desktop; }
     TFormNote& noteEditor() const { return *m_editor; }
     TFormClipboard& notepad() const { return *m_notepad; }
-    NotesPage* notesPage() const { return m_notesPage.data(); }
-    IdeasPage* ideasPage() const { return m_ideasPage.data(); }
+    NotesPage* notesPage() const;
+    IdeasPage* ideasPage() const;
 
   private:
     Session& m_session;

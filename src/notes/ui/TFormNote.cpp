@@ -197,10 +197,17 @@ void TFormNote::reset() {
 
 void TFormNote::present() {
     showPage(0);
+    if (!property("mw_placed").toBool()) {
+        // the first time in the middle of the screen, later where the user left it
+        setProperty("mw_placed", true);
+        if (QScreen* s = QGuiApplication::primaryScreen())
+            move(s->availableGeometry().center() - rect().center());
+    }
     show();
     raise();
     activateWindow();
     m_title->setFocus();
+    m_title->selectAll();
 }
 
 void TFormNote::openNew() {
