@@ -78,6 +78,7 @@ IdeasPage::IdeasPage(Ideen& ideen, QWidget* parent) : QWidget(parent), m_ideen(i
     m_group = new QComboBox(editor);
     m_group->setEditable(true);
     m_group->setInsertPolicy(QComboBox::NoInsert);
+    m_group->setCompleter(nullptr);  // the text typed is the group, nothing is filled in
     el->addWidget(m_group);
     auto* buttons = new QHBoxLayout;
     m_new = new QPushButton(QStringLiteral("Neu"), editor);

@@ -111,6 +111,7 @@ TFormNote::TFormNote(Notizen& notizen, QWidget* parent)
     m_category = new QComboBox(page1);
     m_category->setEditable(true);
     m_category->setInsertPolicy(QComboBox::NoInsert);
+    m_category->setCompleter(nullptr);  // a typed name is taken as it is
     l1->addWidget(m_category);
     m_pages->addWidget(page1);
 

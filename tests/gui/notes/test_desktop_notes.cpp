@@ -7,6 +7,7 @@
 #include "notes/ui/NoteGeometry.h"
 #include "notes/ui/NoteLink.h"
 #include "notes/ui/TFormDesktopNote.h"
+#include "platform/StubDesktopWindow.h"
 
 using namespace mw;
 
@@ -200,6 +201,8 @@ void TestDesktopNotes::designsShowTheirDate() {
     QCOMPARE(note.titleText(), QStringLiteral("Einkauf"));
     QCOMPARE(note.descriptionText(), QStringLiteral("Äpfel\nBrot"));
     QCOMPARE(host.shown, 1);
+    auto* desktop = dynamic_cast<StubDesktopWindow*>(&DesktopWindow::instance());
+    QVERIFY(desktop && desktop->isHiddenFromTaskbar(&note));
 }
 
 void TestDesktopNotes::designSizesAndOpacity() {

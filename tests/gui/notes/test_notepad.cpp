@@ -10,6 +10,7 @@
 #include "core/Session.h"
 #include "notes/Notizblock.h"
 #include "notes/ui/TFormClipboard.h"
+#include "platform/StubDesktopWindow.h"
 #include "storage/Clock.h"
 #include "storage/ScriptedPrompter.h"
 
@@ -89,6 +90,11 @@ void TestNotepad::withoutFileShowsCentred() {
     QVERIFY(f.notepad.isVisible());
     QVERIFY(f.tray.isChecked());
     QCOMPARE(f.notepad.geometry().center(), QRect(100, 100, 750, 550).center());
+    // on the desktop below the normal windows, without a task-bar entry
+    auto* desktop = dynamic_cast<StubDesktopWindow*>(&DesktopWindow::instance());
+    QVERIFY(desktop);
+    QVERIFY(desktop->isBelow(&f.notepad));
+    QVERIFY(desktop->isHiddenFromTaskbar(&f.notepad));
     QVERIFY(!QFile::exists(f.file()));
 }
 
