@@ -6,6 +6,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "core/Session.h"
 #include "storage/Clock.h"
@@ -194,18 +195,25 @@ QJsonValue Notizen::ExportNotizen(const QString& path) {
 LoadOutcome Notizen::Load_Notizen() {
     const QString path = filePath();
     LoadOutcome outcome = LoadOutcome::Missing;
-    m_session.May_Save_Notizen = false;
+    // Expanding categories while the tree is rebuilt must not save the file.
+    struct NoSaveWhileLoading {
+        Session& s;
+        explicit NoSaveWhileLoading(Session& session) : s(session) { s.May_Save_Notizen = false; }
+        ~NoSaveWhileLoading() { s.May_Save_Notizen = true; }
+    };
+    std::optional<NoSaveWhileLoading> noSave(std::in_place, m_session);
     if (!QFileInfo::exists(path)) {
         m_tree.addDefaultCategories();
     } else {
         clearTree();
         outcome = LoadWithRecovery(
             path, ReaderKind::Detecting, m_session.prompter(),
-            [this](RecordReader& r) { ReadNotizen(r, m_tree); }, [this] { clearTree(); });
+            [this](RecordReader& r) { ReadNotizen(r, m_tree); },
+            [this] { m_tree.clear(); });  // no window was asked for yet
     }
     m_tree.sortAll();
     m_tree.notifyChanged();
-    m_session.May_Save_Notizen = true;
+    noSave.reset();
     for (const NoteNode* node : m_tree.notesInOrder()) {
         if (node->rec->c_Desktop) {
             requestShow(node);
