@@ -1,23 +1,101 @@
+// Merkwerk's entry point: creates the services and windows, runs the start-up
+// sequence and the event loop. Wiring only; every module's window adds its
+// lines below its heading.
 #include <QApplication>
-#include <QSystemTrayIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "core/Session.h"
+#include "core/Startup.h"
+#include "core/UserAdmin.h"
+#include "core/ui/AdminPage.h"
+#include "core/ui/AppFont.h"
+#include "core/ui/Artwork.h"
 #include "core/ui/MessageBoxPrompter.h"
+#include "core/ui/TFormLogin.h"
 #include "core/ui/TFormMain.h"
+#include "core/ui/TFormUser.h"
+#include "platform/DesktopShellOpener.h"
+#include "platform/LocalInstanceGuard.h"
+#include "platform/SignalSessionEndWatcher.h"
+#include "platform/X11GlobalHotkey.h"
 #include "storage/Clock.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Merkwerk"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Merkwerk"));
+    QApplication::setDesktopFileName(QStringLiteral("merkwerk"));
     QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(mw::Artwork::programIcon());
+    QApplication::setFont(mw::AppFont());
 
+    // Qt's own texts (message-box buttons, file and print dialogs) in German.
+    QTranslator qtGerman;
+    if (qtGerman.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QApplication::installTranslator(&qtGerman);
+    }
+
+    // Services.
     mw::SystemClock clock;
     mw::MessageBoxPrompter prompter;
     mw::Session session(clock, prompter);
+    mw::X11GlobalHotkey hotkey;
+    session.setHotkeyService(&hotkey);
+    mw::DesktopShellOpener shell;
+    mw::LocalInstanceGuard guard;
+
+    // Windows: the main window first, the login window last.
     mw::TFormMain formMain(session);
     prompter.setParent(&formMain);
-    QObject::connect(&formMain, &mw::TFormMain::quitRequested, &app, &QApplication::quit);
-    formMain.trayIcon()->show();
-    formMain.show();
+    formMain.setShellOpen([&shell](const QString& path) { return shell.open(path); });
+    mw::TFormLogin formLogin(&formMain);
+    mw::UserAdmin userAdmin(session, formLogin);
+    formLogin.setProtectionQuery(
+        [&userAdmin](const QString& name) { return userAdmin.isProtected(name); });
+    mw::TFormUser formUser(userAdmin, &formMain);
+    auto* adminPage = new mw::AdminPage(session, userAdmin, formUser);
+    formMain.setPageContent(mw::MainPage::Verwaltung, adminPage);
+
+    // Reminders, notes and the other modules: their windows and hooks go here.
+
+    // The hotkey and a tray click show the main window.
+    hotkey.setHandler([&formMain] { formMain.CoolTrayIcon_MainClick(); });
+    session.MainWindowHandle = quint64(formMain.winId());
+
+    // "Programm beenden": sign out with clearing and end.
+    QObject::connect(&formMain, &mw::TFormMain::quitRequested, &app, [&session] {
+        session.Exit_User(true);
+        QApplication::quit();
+    });
+
+    mw::Startup startup(session, guard, formLogin);
+    switch (startup.run(QCoreApplication::applicationFilePath())) {
+        case mw::Startup::Result::Run:
+            break;
+        case mw::Startup::Result::ExitProgram:
+            return 0;
+        case mw::Startup::Result::EndImmediately:
+            return 0;
+    }
+
+    // A second start asks this instance to show itself.
+    guard.listen([&formMain] { formMain.MessageReceiver(); });
+
+    // End of the login session (session manager, SIGTERM, SIGINT, SIGHUP):
+    // the ordinary close (hides the window), then sign-out with clearing.
+    mw::SignalSessionEndWatcher sessionEnd;
+    sessionEnd.setHandler([&session, &formMain] {
+        if (session.May_Close) {
+            return;
+        }
+        formMain.close();
+        session.Exit_User(true);
+        session.May_Close = true;
+        QApplication::quit();
+    });
+
     return QApplication::exec();
 }

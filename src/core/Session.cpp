@@ -79,6 +79,9 @@ void Session::Load_Verlauf() {
 }
 
 void Session::Save_Verlauf() {
+    if (Current_Output.isEmpty()) {
+        return;  // nobody signed in: no data folder to write to
+    }
     m_history.Save_Verlauf(dataFile(QStringLiteral("hisdata.mwk")), CreateCopies);
 }
 
@@ -136,9 +139,11 @@ void Session::Load_Data() {
     load(ModuleSlot::Clipboard);
 
     // The in-use marker: created empty, or truncated.
-    QFile marker(dataFile(QStringLiteral("active.mwk")));
-    if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        marker.close();
+    if (!Current_Output.isEmpty()) {
+        QFile marker(dataFile(QStringLiteral("active.mwk")));
+        if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            marker.close();
+        }
     }
     ReportingFailures(m_prompter, [this] { Save_Handle(); });
     setUserPanelText(QStringLiteral("Aktiver Benutzer: ") + Current_User + QStringLiteral("     "));
@@ -246,6 +251,9 @@ void Session::unregisterHotKey() {
 }
 
 void Session::Save_Handle() {
+    if (AppData_Path.isEmpty()) {
+        return;
+    }
     RecordWriter w(handleFile());
     w.header();
     w.field(QString::number(MainWindowHandle));

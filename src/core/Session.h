@@ -85,7 +85,8 @@ class Session : public QObject {
     void Add_Verlauf(const QString& cDate, const QString& cTyp, const QString& cTitel,
                      const QString& cAktion);
 
-    // "hisdata.mwk" of the signed-in user.
+    // "hisdata.mwk" of the signed-in user (nothing is written while no data
+    // folder is set).
     void Load_Verlauf();
     void Save_Verlauf();
     // "Verlauf leeren": asks "Sind Sie sicher, dass der Verlauf gelöscht werden

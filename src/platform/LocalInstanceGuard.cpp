@@ -13,17 +13,24 @@ namespace mw {
 
 namespace {
 
-// The login session the lock belongs to: instances of other sessions of the
-// same user do not meet here.
+// The login session the lock belongs to: the session id where the system
+// names one, and the display, so that instances of other sessions (another
+// graphical login of the same user, another X display) do not meet here.
 QString SessionSuffix() {
-    const QByteArray session = qgetenv("XDG_SESSION_ID");
     QString suffix;
-    for (const char c : session) {
-        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
-            suffix += QLatin1Char(c);
+    for (const char* variable : {"XDG_SESSION_ID", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const QByteArray value = qgetenv(variable);
+        if (value.isEmpty()) {
+            continue;
+        }
+        suffix += QLatin1Char('-');
+        for (const char c : value) {
+            const bool plain = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+                               (c >= 'A' && c <= 'Z') || c == '.';
+            suffix += plain ? QLatin1Char(c) : QLatin1Char('_');
         }
     }
-    return suffix.isEmpty() ? QString() : QLatin1Char('-') + suffix;
+    return suffix;
 }
 
 // A private folder of this user: exists, is a real folder (no link), is owned

@@ -13,7 +13,8 @@ namespace mw {
 // The instance guard of a desktop session: an exclusive lock (flock) on a file
 // in the user's runtime folder ($XDG_RUNTIME_DIR, or /tmp/merkwerk-<uid>/), which
 // the system drops when the process ends, and a local socket beside it that
-// carries show requests.
+// carries show requests. The file names carry the session id and the display,
+// so each login session (each display) has a guard of its own.
 class LocalInstanceGuard : public QObject, public InstanceGuard {
     Q_OBJECT
   public:

@@ -10,23 +10,8 @@ HistoryModel::HistoryModel(Session& session, QObject* parent)
     : QAbstractTableModel(parent), m_session(session) {}
 
 QColor HistoryModel::typeColor(const QString& type) {
-    struct Tint {
-        const char* type;
-        QColor color;
-    };
-    static const Tint tints[] = {
-        {"Erinnerung", QColor(245, 250, 254)}, {"Notiz", QColor(255, 255, 242)},
-        {"Idee", QColor(245, 255, 236)},       {"Termin", QColor(255, 245, 242)},
-        {"Planung", QColor(242, 255, 248)},    {"Jahrestag", QColor(255, 248, 240)},
-        {"Adresse", QColor(255, 248, 236)},    {"Passwort", QColor(255, 255, 221)},
-        {"Aufgabe", QColor(244, 248, 251)},
-    };
-    for (const Tint& t : tints) {
-        if (type == QLatin1String(t.type)) {
-            return t.color;
-        }
-    }
-    return {};
+    const int rgb = History::TypeColor(type);
+    return rgb < 0 ? QColor() : QColor::fromRgb(QRgb(rgb));
 }
 
 int HistoryModel::rowCount(const QModelIndex& parent) const {

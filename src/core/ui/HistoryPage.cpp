@@ -2,7 +2,6 @@
 
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -51,20 +50,13 @@ HistoryPage::HistoryPage(Session& session, QWidget* parent) : QWidget(parent), m
 }
 
 void HistoryPage::Button_Verlauf_LeerenClick() {
-    if (!m_session.prompter().question(
-            QStringLiteral("Merkwerk"),
-            QStringLiteral("Sind Sie sicher, dass der Verlauf gelöscht werden soll?"))) {
-        return;
-    }
-    m_session.history().clear();
-    m_model->refresh();
     try {
-        m_session.history().Save_Verlauf(m_session.dataFile(QStringLiteral("hisdata.mwk")),
-                                         m_session.CreateCopies);
+        m_session.Verlauf_leeren();
     } catch (const std::exception& e) {
+        // The entries are gone from memory; the file follows with the next save.
         m_session.prompter().error(QStringLiteral("Merkwerk"), QString::fromUtf8(e.what()));
     }
-    emit m_session.historyChanged();
+    m_model->refresh();
 }
 
 }  // namespace mw

@@ -24,6 +24,7 @@
 #include "core/ui/Artwork.h"
 #include "core/ui/HistoryPage.h"
 #include "core/ui/MenuLabel.h"
+#include "core/ui/PagePanel.h"
 
 namespace mw {
 
@@ -97,8 +98,7 @@ struct TFormMain::Ui {
     MenuLabel* Label_Update = nullptr;
     MenuLabel* Label_Hilfe = nullptr;
     QStackedWidget* pages = nullptr;
-    std::array<QWidget*, kMainPageCount> panels{};
-    std::array<QWidget*, kMainPageCount> contents{};
+    std::array<PagePanel*, kMainPageCount> panels{};
     QLabel* statusPanel0 = nullptr;
     QLabel* statusPanel1 = nullptr;
 
@@ -113,7 +113,7 @@ struct TFormMain::Ui {
 };
 
 QString TFormMain::versionText() {
-    return QStringLiteral("v3.3");
+    return Session::versionText();
 }
 
 QString TFormMain::idleTrayHint() {
@@ -128,6 +128,70 @@ QString TFormMain::pageDescription(MainPage page) {
     return QString::fromUtf8(kPages[int(page)].description);
 }
 
+int TFormMain::pageCode(MainPage page) {
+    static const int codes[kMainPageCount] = {1, 2, 3, 4, 5, 6, 8, 9, 10, 11};
+    return codes[int(page)];
+}
+
+bool TFormMain::pageFromCode(int code, MainPage& page) {
+    if (code == 7) {
+        page = MainPage::Kalender;
+        return true;
+    }
+    for (int i = 0; i < kMainPageCount; ++i) {
+        if (pageCode(MainPage(i)) == code) {
+            page = MainPage(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TFormMain::applySettings() {
+    const Settings& s = m_session.settings();
+    MainPage page;
+    if (pageFromCode(s.Page, page)) {
+        switchPage(page);
+    }
+    if (s.PlacementStored) {
+        setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
+        QRect placed(s.Left, s.Top, qMax(s.Width, 750), qMax(s.Height, 550));
+        // A place on no screen (a monitor since removed) centres the window.
+        bool onScreen = false;
+        for (const QScreen* screen : QGuiApplication::screens()) {
+            onScreen = onScreen || screen->availableGeometry().intersects(placed);
+        }
+        if (!onScreen && QGuiApplication::primaryScreen()) {
+            placed.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
+        }
+        move(placed.topLeft());
+        resize(placed.size());
+        if (s.Maximized) {
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+    }
+    if (s.MainWindowOpen) {
+        showMainWindow();
+    } else {
+        hide();
+    }
+}
+
+void TFormMain::collectSettings() {
+    Settings& s = m_session.settings();
+    s.MainWindowOpen = isVisible();
+    s.Page = pageCode(currentPage());
+    s.Maximized = isMaximized();
+    const QRect normal = isMaximized() ? normalGeometry() : QRect(pos(), size());
+    if (normal.isValid()) {
+        s.Left = normal.left();
+        s.Top = normal.top();
+        s.Width = normal.width();
+        s.Height = normal.height();
+        s.PlacementStored = true;
+    }
+}
+
 TFormMain::TFormMain(Session& session, QWidget* parent)
     : QMainWindow(parent), m_session(session), m_ui(new Ui) {
     m_shellOpen = [](const QString& path) {
@@ -136,6 +200,11 @@ TFormMain::TFormMain(Session& session, QWidget* parent)
     buildWindow();
     buildTray();
     setPageContent(MainPage::Verlauf, new HistoryPage(session));
+
+    connect(&session, &Session::settingsLoaded, this, &TFormMain::applySettings);
+    connect(&session, &Session::aboutToSaveSettings, this, &TFormMain::collectSettings);
+    connect(&session, &Session::userPanelChanged, this, &TFormMain::setUserPanel);
+    connect(&session, &Session::dataLoaded, this, [this] { m_ui->tray->show(); });
 
     // Until the first switch the window shows the reminders page.
     m_ui->pages->setCurrentIndex(int(MainPage::Erinnerungen));
@@ -255,18 +324,14 @@ void TFormMain::buildWindow() {
         link->setAlignment(Qt::AlignRight);
         sideLayout->addWidget(link);
     }
-    connect(m_ui->Label_Update, &MenuLabel::clicked, this,
-            [this] { switchPage(MainPage::Update); });
+    connect(m_ui->Label_Update, &MenuLabel::clicked, this, &TFormMain::Label_UpdateClick);
     connect(m_ui->Label_Hilfe, &MenuLabel::clicked, this, &TFormMain::Label_HilfeClick);
     body->addWidget(side);
 
     // The ten pages.
     m_ui->pages = new QStackedWidget(central);
     for (int i = 0; i < kMainPageCount; ++i) {
-        auto* panel = new QWidget(m_ui->pages);
-        fillBackground(panel, Qt::white);
-        auto* layout = new QVBoxLayout(panel);
-        layout->setContentsMargins(10, 10, 10, 10);
+        auto* panel = new PagePanel(Artwork::pagePicture(MainPage(i)), m_ui->pages);
         m_ui->panels[i] = panel;
         m_ui->pages->addWidget(panel);
     }
@@ -280,9 +345,13 @@ void TFormMain::buildWindow() {
     m_ui->statusPanel1 = new QLabel(this);
     m_ui->statusPanel1->setFixedWidth(250);
     m_ui->statusPanel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    statusBar()->addWidget(m_ui->statusPanel0);
-    statusBar()->addWidget(m_ui->statusPanel1);
+    for (QLabel* panel : {m_ui->statusPanel0, m_ui->statusPanel1}) {
+        panel->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+        panel->setContentsMargins(4, 0, 4, 0);
+        statusBar()->addWidget(panel);
+    }
     statusBar()->setSizeGripEnabled(true);
+    fillBackground(statusBar(), QColor(240, 244, 250));
 
     // F1 anywhere in the window opens the help.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -359,6 +428,12 @@ void TFormMain::buildTray() {
     connect(quit, &QAction::triggered, this, &TFormMain::mBeendenClick);
     m_ui->tray->setContextMenu(menu);
 
+    // The same menu on the header band, so that a desktop without a tray
+    // still reaches every entry ("Programm beenden" among them).
+    m_ui->header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_ui->header, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { m_ui->trayMenu->popup(m_ui->header->mapToGlobal(pos)); });
+
     connect(m_ui->tray, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick) {
@@ -368,21 +443,11 @@ void TFormMain::buildTray() {
 }
 
 void TFormMain::setPageContent(MainPage page, QWidget* content) {
-    QWidget*& slot = m_ui->contents[int(page)];
-    if (slot == content) {
-        return;
-    }
-    delete slot;
-    slot = content;
-    if (content) {
-        content->setParent(m_ui->panels[int(page)]);
-        m_ui->panels[int(page)]->layout()->addWidget(content);
-        content->show();
-    }
+    m_ui->panels[int(page)]->setContent(content);
 }
 
 QWidget* TFormMain::pageContent(MainPage page) const {
-    return m_ui->contents[int(page)];
+    return m_ui->panels[int(page)]->content();
 }
 
 MainPage TFormMain::currentPage() const {
@@ -456,6 +521,10 @@ QSystemTrayIcon* TFormMain::trayIcon() const {
 
 QMenu* TFormMain::trayMenu() const {
     return m_ui->trayMenu;
+}
+
+QWidget* TFormMain::headerBand() const {
+    return m_ui->header;
 }
 
 bool TFormMain::trayAnimating() const {

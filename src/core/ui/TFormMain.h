@@ -47,6 +47,11 @@ class TFormMain : public QMainWindow {
     static QString versionText();
     static QString idleTrayHint();
 
+    // Page codes of the settings file ("1" ... "11"); pageFromCode gives false
+    // for a code that names no page ("7" is the calendar).
+    static int pageCode(MainPage page);
+    static bool pageFromCode(int code, MainPage& page);
+
     // The side column's texts of a page.
     static QString pageTitle(MainPage page);
     static QString pageDescription(MainPage page);
@@ -59,11 +64,29 @@ class TFormMain : public QMainWindow {
     // The page switch of the navigation labels, the tray menu and the settings.
     void switchPage(MainPage page);
 
+    // The page switches of the navigation labels and the update link.
+    void Label_Menu_ErinnerungenClick() { switchPage(MainPage::Erinnerungen); }
+    void Label_Menu_NotizenClick() { switchPage(MainPage::Notizen); }
+    void Label_Menu_IdeenClick() { switchPage(MainPage::Ideen); }
+    void Label_Menu_KalenderClick() { switchPage(MainPage::Kalender); }
+    void Label_Menu_VerlaufClick() { switchPage(MainPage::Verlauf); }
+    void Label_Menu_PasswoerterClick() { switchPage(MainPage::Passwoerter); }
+    void Label_Menu_BenutzerClick() { switchPage(MainPage::Verwaltung); }
+    void Label_Menu_AdressbuchClick() { switchPage(MainPage::Adressbuch); }
+    void Label_Menu_ToDoClick() { switchPage(MainPage::ToDo); }
+    void Label_UpdateClick() { switchPage(MainPage::Update); }
+
     // Shows the main window, brings it to the front and into the foreground.
     void showMainWindow();
 
     // Tray-click behaviour: show, raise, history page after a notification, reset the tray.
     void CoolTrayIcon_MainClick();
+
+    // The show request of a second start: behaves as a tray click; answers 1.
+    int MessageReceiver() {
+        CoolTrayIcon_MainClick();
+        return 1;
+    }
 
     // A pending notification: animate the tray pictures and set the hint.
     void startTrayAnimation(const QString& hint);
@@ -73,7 +96,9 @@ class TFormMain : public QMainWindow {
     void setTrayHint(const QString& hint);
     QString trayHint() const;
     QSystemTrayIcon* trayIcon() const;
+    // The tray menu; the header band shows it too (right click).
     QMenu* trayMenu() const;
+    QWidget* headerBand() const;
     bool trayAnimating() const;
     int trayPictureIndex() const;
     // One step of the tray animation (the 500 ms timer calls it).
@@ -118,6 +143,8 @@ class TFormMain : public QMainWindow {
     void closeEvent(QCloseEvent* event) override;
 
   private:
+    void applySettings();
+    void collectSettings();
     void buildWindow();
     void buildTray();
     void menuLabelEntered(MenuLabel* label);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QWidget>
+
+class QTabWidget;
+
+namespace mw {
+
+class Session;
+class SettingsTab;
+class TFormUser;
+class UserAdmin;
+class UserTab;
+
+// The administration page ("Verwaltung"): the tabs "Benutzer",
+// "Einstellungen", "Datensicherung" and "USB". The tab shown is kept in the
+// settings.
+class AdminPage : public QWidget {
+    Q_OBJECT
+  public:
+    enum Tab { Benutzer = 0, Einstellungen = 1, Datensicherung = 2, USB = 3 };
+
+    AdminPage(Session& session, UserAdmin& admin, TFormUser& userForm, QWidget* parent = nullptr);
+
+    QTabWidget* tabs() const { return m_tabs; }
+    UserTab* userTab() const { return m_userTab; }
+    SettingsTab* settingsTab() const { return m_settingsTab; }
+    // The "Datensicherung" and "USB" tabs; the backup module fills them.
+    QWidget* backupTab() const { return m_backupTab; }
+    QWidget* usbTab() const { return m_usbTab; }
+
+  private:
+    Session& m_session;
+    QTabWidget* m_tabs = nullptr;
+    UserTab* m_userTab = nullptr;
+    SettingsTab* m_settingsTab = nullptr;
+    QWidget* m_backupTab = nullptr;
+    QWidget* m_usbTab = nullptr;
+};
+
+}  // namespace mw

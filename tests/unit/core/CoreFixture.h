@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "core/ScriptedLoginDialog.h"
+#include "core/Session.h"
+#include "core/UserList.h"
+#include "platform/StubPlatform.h"
+#include "storage/Clock.h"
+#include "storage/RecordFile.h"
+#include "storage/ScriptedPrompter.h"
+
+namespace mw::test {
+
+// A session in a private folder with scripted boxes, a scripted login window
+// and stand-ins for the operating-system services.
+struct CoreFixture {
+    QTemporaryDir tmp;
+    FixedClock clock{QDateTime(QDate(2027, 1, 5), QTime(8, 0))};
+    ScriptedPrompter prompter;
+    ScriptedLoginDialog login;
+    StubInstanceGuard guard;
+    StubGlobalHotkey hotkey;
+    Session session{clock, prompter};
+
+    CoreFixture() {
+        session.setHotkeyService(&hotkey);
+        QDir(tmp.path()).mkpath(QStringLiteral("bin"));
+    }
+
+    QString path(const QString& rel) const { return tmp.path() + QLatin1Char('/') + rel; }
+    QString exe(const QString& name = QStringLiteral("merkwerk")) const {
+        return path(QStringLiteral("bin/") + name);
+    }
+    QString binDir() const { return path(QStringLiteral("bin/")); }
+    QString xdg() const { return path(QStringLiteral("xdg")); }
+    QString appData() const { return xdg() + QStringLiteral("/Valdrix Software/Merkwerk/"); }
+    // A user's data folder under the temporary folder, ending with "/".
+    QString folder(const QString& name) const {
+        return path(QStringLiteral("users/") + name + QLatin1Char('/'));
+    }
+
+    static void touch(const QString& file, const QByteArray& content = {}) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile f(file);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(content);
+    }
+    static QByteArray read(const QString& file) {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }
+    static bool exists(const QString& file) { return QFileInfo::exists(file); }
+
+    // Writes a user list file with the program's own encoder.
+    static void writeUsers(const QString& file, const QList<UserFileEntry>& users) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        WriteUserFile(file, users);
+    }
+    // Signs a user in by hand (as the start-up sequence would).
+    void signIn(const QString& name, const QString& folder, const QString& pass = {}) {
+        session.Current_User = name;
+        session.Current_Output = folder;
+        session.Current_Pass = pass;
+        QDir().mkpath(folder);
+    }
+};
+
+}  // namespace mw::test
