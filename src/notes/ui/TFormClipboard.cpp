@@ -88,6 +88,8 @@ void TFormClipboard::setShown(bool shown) {
     if (m_tray)
         m_tray->setChecked(shown);
     setVisible(shown);
+    if (shown)
+        lower();  // also where no window manager keeps it below
 }
 
 void TFormClipboard::fieldChanged() {

@@ -342,6 +342,8 @@ void TFormDesktopNote::showEvent(QShowEvent* event) {
         if (m_filled)
             m_host.desktopNoteShown(m_classId, qint32(winId()));
     }
+    if (m_foreground)
+        raise();  // also where no window manager keeps it on top
 }
 
 void TFormDesktopNote::paintEvent(QPaintEvent*) {
