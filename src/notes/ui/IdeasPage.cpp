@@ -195,7 +195,6 @@ void IdeasPage::rebuild() {
             m_list->setCurrentItem(item);
     }
     m_rebuilding = false;
-    m_delete->setEnabled(true);
 }
 
 void IdeasPage::updateRow(const QString& cClassID) {
