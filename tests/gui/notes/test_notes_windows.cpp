@@ -83,6 +83,7 @@ class TestNotesWindows : public QObject {
     void pageButtonsFollowSelection();
     void deletingCategoryFromPage();
     void previewBoxFollowsTheMouse();
+    void loadingCollapsedCategoryWritesNothing();
     void printingGivesOnePage();
 };
 
@@ -347,6 +348,28 @@ void TestNotesWindows::previewBoxFollowsTheMouse() {
     f.page.hoverAt(QPoint(textLeft + 5, row.center().y()));
     QVERIFY(f.page.previewBox()->toPlainText().isEmpty());
     f.editor.close();
+}
+
+void TestNotesWindows::loadingCollapsedCategoryWritesNothing() {
+    QTemporaryDir dir;
+    {
+        Fixture f;
+        f.session.Current_Output = dir.path() + QLatin1Char('/');
+        f.notizen.tree().setExpanded(f.notizen.tree().findCategory(QStringLiteral("Privat")),
+                                     false);
+        f.notizen.Save_Notizen();  // the first file: no backup copy yet
+    }
+    const QString backup = dir.filePath(QStringLiteral("notdata.bak"));
+    QVERIFY(!QFile::exists(backup));
+    Fixture g;
+    g.session.Current_Output = dir.path() + QLatin1Char('/');
+    g.notizen.Load_Notizen();
+    const QTreeWidgetItem* privat =
+        g.page.itemOf(g.notizen.tree().findCategory(QStringLiteral("Privat")));
+    QVERIFY(!privat->isExpanded());
+    QVERIFY(
+        g.page.itemOf(g.notizen.tree().findCategory(QStringLiteral("Sonstiges")))->isExpanded());
+    QVERIFY(!QFile::exists(backup));  // a save would have made one
 }
 
 void TestNotesWindows::printingGivesOnePage() {
