@@ -16,10 +16,12 @@
 #include "core/ui/TFormLogin.h"
 #include "core/ui/TFormMain.h"
 #include "core/ui/TFormUser.h"
+#include "notes/ui/NotesUi.h"
 #include "platform/DesktopShellOpener.h"
 #include "platform/LocalInstanceGuard.h"
 #include "platform/SignalSessionEndWatcher.h"
 #include "platform/X11GlobalHotkey.h"
+#include "reminders/ui/RemindersUi.h"
 #include "storage/Clock.h"
 
 int main(int argc, char* argv[]) {
@@ -60,6 +62,8 @@ int main(int argc, char* argv[]) {
     formMain.setPageContent(mw::MainPage::Verwaltung, adminPage);
 
     // Reminders, notes and the other modules: their windows and hooks go here.
+    mw::RemindersUi reminders(session, formMain);
+    mw::NotesUi notesUi(session, formMain);
 
     // The hotkey and a tray click show the main window.
     hotkey.setHandler([&formMain] { formMain.CoolTrayIcon_MainClick(); });
