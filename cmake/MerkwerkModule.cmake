@@ -30,6 +30,8 @@ function(merkwerk_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_DEPENDS})
+  # Shared test helpers: #include "support/SessionFixture.h", "support/TestFiles.h".
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(${name} PRIVATE MERKWERK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   add_test(NAME ${name} COMMAND ${name})
   set(env "LANG=de_DE.UTF-8;LC_ALL=;TZ=Europe/Berlin;QT_QPA_PLATFORM=offscreen")

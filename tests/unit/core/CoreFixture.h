@@ -12,6 +12,7 @@
 #include "storage/Clock.h"
 #include "storage/RecordFile.h"
 #include "storage/ScriptedPrompter.h"
+#include "support/TestFiles.h"
 
 namespace mw::test {
 
@@ -45,15 +46,9 @@ struct CoreFixture {
 
     static void touch(const QString& file, const QByteArray& content = {}) {
         QDir().mkpath(QFileInfo(file).absolutePath());
-        QFile f(file);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(content);
+        WriteBytes(file, content);
     }
-    static QByteArray read(const QString& file) {
-        QFile f(file);
-        f.open(QIODevice::ReadOnly);
-        return f.readAll();
-    }
+    static QByteArray read(const QString& file) { return ReadBytes(file); }
     static bool exists(const QString& file) { return QFileInfo::exists(file); }
 
     // Writes a user list file with the program's own encoder.

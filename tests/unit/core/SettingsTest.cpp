@@ -5,6 +5,7 @@
 #include "core/HotKeyText.h"
 #include "core/Settings.h"
 #include "storage/FieldCodec.h"
+#include "support/LegacyText.h"
 
 using namespace mw;
 using namespace mw::test;
@@ -23,36 +24,11 @@ enum Group {
     All = 0x7f,
 };
 
-// The legacy text form of older versions: the text's 8-bit characters as
-// 6-bit groups of the legacy alphabet.
-QString EncodeLegacy(const QString& text) {
-    const QString& alphabet = LegacyAlphabet();
-    QString out;
-    quint32 acc = 0;
-    int bits = 0;
-    for (QChar c : text) {
-        acc = acc << 8 | (c.unicode() & 0xFF);
-        bits += 8;
-        while (bits >= 6) {
-            bits -= 6;
-            out += alphabet.at((acc >> bits) & 0x3F);
-        }
-        acc &= (1u << bits) - 1;
-    }
-    if (bits > 0) {
-        out += alphabet.at((acc << (6 - bits)) & 0x3F);
-    }
-    return out;
-}
-
 // Writes a settings file as the program version holding `groups` wrote it.
 void WriteSettings(const QString& path, const QString& header, int groups) {
     RecordWriter w(path);
     w.rawLine(header);
-    const bool legacy = IsLegacyVersion(header);
-    const auto put = [&](const QString& text) {
-        w.rawLine(legacy ? EncodeLegacy(text) : Encode64(text));
-    };
+    const auto put = [&](const QString& text) { w.rawLine(EncodeFor(header, text)); };
     const auto flag = [&](bool value) { put(value ? QStringLiteral("-1") : QStringLiteral("0")); };
     const auto number = [&](int value) { put(QString::number(value)); };
     flag(false);               // 2 main window hidden

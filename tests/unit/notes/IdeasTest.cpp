@@ -2,21 +2,19 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include "core/Session.h"
 #include "notes/Ideen.h"
-#include "storage/Clock.h"
 #include "storage/RecordFile.h"
-#include "storage/ScriptedPrompter.h"
+#include "support/SessionFixture.h"
+#include "support/TestFiles.h"
 
 using namespace mw;
 
 namespace {
 
 QString Fixture(const QString& name) {
-    return QStringLiteral(MERKWERK_TEST_DATA "/notes/") + name;
+    return test::TestDataPath(QStringLiteral("notes"), name);
 }
 
 QStringList Titles(const IdeaList& list) {
@@ -33,13 +31,8 @@ class IdeasTest : public QObject {
     Q_OBJECT
 
   private:
-    struct Env {
-        QTemporaryDir dir;
-        FixedClock clock{QDateTime(QDate(2027, 3, 14), QTime(10, 30, 0))};
-        ScriptedPrompter prompter;
-        Session session{clock, prompter};
+    struct Env : test::SessionFixture {
         Ideen ideen{session};
-        Env() { session.Current_Output = dir.path() + QLatin1Char('/'); }
         QString file() const { return ideen.filePath(); }
         void install(const QString& fixture) {
             QVERIFY(QFile::copy(Fixture(fixture), file()));
@@ -235,11 +228,7 @@ class IdeasTest : public QObject {
         Env env;
         env.install("idedata_v3_3.mwk");
         env.ideen.Load_Ideen();
-        const QByteArray before = [&] {
-            QFile f(env.file());
-            f.open(QIODevice::ReadOnly);
-            return f.readAll();
-        }();
+        const QByteArray before = test::ReadBytes(env.file());
         env.session.Editing_Idea = "{1D000000-0000-4000-8000-000000000002}";
         QSignalSpy reset(&env.ideen, &Ideen::editorReset);
         env.ideen.Delete_Idee("{1D000000-0000-4000-8000-000000000002}", false);
@@ -251,9 +240,7 @@ class IdeasTest : public QObject {
         env.ideen.Delete_Idee(QString(), true);
         QVERIFY(env.ideen.list().isEmpty());
         QCOMPARE(env.session.history().entries().size(), 1);
-        QFile f(env.file());
-        f.open(QIODevice::ReadOnly);
-        QCOMPARE(f.readAll(), before);
+        QCOMPARE(test::ReadBytes(env.file()), before);
     }
 
     void deleteAskedFollowsTheAnswer() {

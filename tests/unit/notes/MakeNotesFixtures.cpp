@@ -11,10 +11,10 @@
 #include "storage/FieldCodec.h"
 #include "storage/RecordFile.h"
 #include "storage/ValueText.h"
+#include "support/LegacyText.h"
+#include "support/TestFiles.h"
 
 namespace {
-
-using mw::IsLegacyVersion;
 
 // One file: an optional header, then fields in the form the version asks for.
 class FixtureFile {
@@ -42,26 +42,12 @@ class FixtureFile {
     void flagField(bool b) { field(b ? QStringLiteral("-1") : QStringLiteral("0")); }
     void raw(const QString& line) { m_lines.append(line); }
     bool write(const QString& path) const {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            return false;
-        }
-        f.write(m_lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
-        return true;
+        return mw::test::WriteBytes(path, m_lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n");
     }
 
   private:
     // The legacy versions keep the older text form, every later one the block form.
-    QString encode(const QString& text) const {
-        if (IsLegacyVersion(m_version)) {
-            QByteArray b64 = text.toLatin1().toBase64();
-            while (b64.endsWith('=')) {
-                b64.chop(1);
-            }
-            return QString::fromLatin1(b64);
-        }
-        return mw::Encode64(text);
-    }
+    QString encode(const QString& text) const { return mw::test::EncodeFor(m_version, text); }
 
     QString m_version;
     QStringList m_lines;

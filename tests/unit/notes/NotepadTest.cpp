@@ -1,21 +1,19 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include "core/Session.h"
 #include "notes/Notizblock.h"
-#include "storage/Clock.h"
 #include "storage/RecordFile.h"
-#include "storage/ScriptedPrompter.h"
+#include "support/SessionFixture.h"
+#include "support/TestFiles.h"
 
 using namespace mw;
 
 namespace {
 
 QString Fixture(const QString& name) {
-    return QStringLiteral(MERKWERK_TEST_DATA "/notes/") + name;
+    return test::TestDataPath(QStringLiteral("notes"), name);
 }
 
 }  // namespace
@@ -24,13 +22,8 @@ class NotepadTest : public QObject {
     Q_OBJECT
 
   private:
-    struct Env {
-        QTemporaryDir dir;
-        FixedClock clock{QDateTime(QDate(2027, 3, 14), QTime(10, 30, 0))};
-        ScriptedPrompter prompter;
-        Session session{clock, prompter};
+    struct Env : test::SessionFixture {
         Notizblock pad{session};
-        Env() { session.Current_Output = dir.path() + QLatin1Char('/'); }
         QString file() const { return pad.filePath(); }
     };
 
@@ -109,15 +102,14 @@ class NotepadTest : public QObject {
     // A damaged file without a backup: the warning, then empty fields.
     void damagedFile() {
         Env env;
-        QFile src(Fixture("clipdata_v3_3.mwk"));
-        QVERIFY(src.open(QIODevice::ReadOnly));
-        QList<QByteArray> lines = src.readAll().split('\n');
-        QFile dst(env.file());
-        QVERIFY(dst.open(QIODevice::WriteOnly));
+        const QByteArray stored = test::ReadBytes(Fixture("clipdata_v3_3.mwk"));
+        QVERIFY(!stored.isEmpty());
+        const QList<QByteArray> lines = stored.split('\n');
+        QByteArray damaged;
         for (int i = 0; i < 5; ++i) {  // the last three texts are missing
-            dst.write(lines[i] + '\n');
+            damaged += lines[i] + '\n';
         }
-        dst.close();
+        QVERIFY(test::WriteBytes(env.file(), damaged));
         QCOMPARE(env.pad.Load_Clipboard(), LoadOutcome::Emptied);
         QCOMPARE(env.prompter.shown().size(), 1);
         QCOMPARE(env.prompter.shown()[0].caption, QString("Ladefehler"));

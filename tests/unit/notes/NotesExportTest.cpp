@@ -6,10 +6,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/TestFiles.h"
+
 namespace {
 
 QString Fixture(const QString& name) {
-    return QStringLiteral(MERKWERK_TEST_DATA "/notes/") + name;
+    return mw::test::TestDataPath(QStringLiteral("notes"), name);
 }
 
 struct Run {

@@ -2,26 +2,19 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include "core/Session.h"
 #include "notes/Notizen.h"
-#include "storage/Clock.h"
 #include "storage/RecordFile.h"
-#include "storage/ScriptedPrompter.h"
+#include "support/SessionFixture.h"
+#include "support/TestFiles.h"
 
 using namespace mw;
 
 namespace {
 
 QString Fixture(const QString& name) {
-    return QStringLiteral(MERKWERK_TEST_DATA "/notes/") + name;
-}
-
-QByteArray FileBytes(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    return test::TestDataPath(QStringLiteral("notes"), name);
 }
 
 QStringList Texts(const std::vector<std::unique_ptr<NoteNode>>& nodes) {
@@ -39,13 +32,8 @@ class NotesTest : public QObject {
 
   private:
     // A signed-in user with an empty data folder and a fixed clock.
-    struct Env {
-        QTemporaryDir dir;
-        FixedClock clock{QDateTime(QDate(2027, 3, 14), QTime(10, 30, 0))};
-        ScriptedPrompter prompter;
-        Session session{clock, prompter};
+    struct Env : test::SessionFixture {
         Notizen notes{session};
-        Env() { session.Current_Output = dir.path() + QLatin1Char('/'); }
         QString file() const { return notes.filePath(); }
         void install(const QString& fixture) {
             QFile::remove(file());
@@ -93,12 +81,12 @@ class NotesTest : public QObject {
         QFETCH(bool, privatExpanded);
         Env env;
         env.install(fixture);
-        const QByteArray before = FileBytes(env.file());
+        const QByteArray before = test::ReadBytes(env.file());
         QSignalSpy shown(&env.notes, &Notizen::showNotizRequested);
 
         QCOMPARE(env.notes.Load_Notizen(), LoadOutcome::Loaded);
         QVERIFY(env.prompter.shown().isEmpty());
-        QCOMPARE(FileBytes(env.file()), before);
+        QCOMPARE(test::ReadBytes(env.file()), before);
         QVERIFY(!QFile::exists(BackupPath(env.file())));
 
         const NotesTree& tree = env.notes.tree();
@@ -336,12 +324,12 @@ class NotesTest : public QObject {
         Env env;
         env.install("notdata_v3_3.mwk");
         env.notes.Load_Notizen();
-        const QByteArray before = FileBytes(env.file());
+        const QByteArray before = test::ReadBytes(env.file());
         QSignalSpy closed(&env.notes, &Notizen::closeNotizRequested);
         env.notes.Delete_Notiz("{0A1B2C3D-0000-4000-8000-000000000003}", cAll, cAddVerlauf);
         QCOMPARE(Texts(env.notes.tree().topLevel()), top);
         QCOMPARE(env.session.history().entries().size(), history);
-        QCOMPARE(FileBytes(env.file()), before);
+        QCOMPARE(test::ReadBytes(env.file()), before);
         QCOMPARE(closed.size(), cAll ? 2 : 1);
         if (cAll) {
             QVERIFY(env.notes.tree().notesInOrder().isEmpty());

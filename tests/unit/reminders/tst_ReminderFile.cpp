@@ -5,14 +5,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "core/Session.h"
 #include "reminders/ReminderExport.h"
 #include "reminders/ReminderList.h"
-#include "storage/Clock.h"
 #include "storage/CodecError.h"
 #include "storage/FieldCodec.h"
-#include "storage/ScriptedPrompter.h"
 #include "storage/ValueText.h"
+#include "support/LegacyText.h"
+#include "support/SessionFixture.h"
+#include "support/TestFiles.h"
 
 using namespace mw;
 
@@ -20,7 +20,7 @@ Q_DECLARE_METATYPE(mw::TRemDataRec)
 
 namespace {
 
-const QString kFixtures = QStringLiteral(MERKWERK_TEST_DATA "/reminders/");
+const QString kFixtures = test::TestDataPath(QStringLiteral("reminders"), QString());
 
 bool In(const QString& version, std::initializer_list<const char*> names) {
     for (const char* name : names) {
@@ -128,7 +128,7 @@ class FileMaker {
   private:
     QString enc(const QString& text) const {
         if (m_layout.legacy) {
-            return QString::fromLatin1(text.toLatin1().toBase64(QByteArray::OmitTrailingEquals));
+            return test::EncodeLegacy(text);
         }
         return Encode64(text);
     }
@@ -285,16 +285,14 @@ void TestReminderFile::versionMatrix() {
     const FileMaker maker(version, headerless);
     const QByteArray bytes = FileMaker::bytes(maker.lines(MatrixBlocks(weeklyFlag), 1));
     if (!fixture.isEmpty() && qEnvironmentVariableIsSet("MW_WRITE_FIXTURES")) {
-        QFile out(kFixtures + fixture);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
+        QVERIFY(test::WriteBytes(kFixtures + fixture, bytes));
     }
 
     QList<QByteArray> sources{bytes};
     if (!fixture.isEmpty()) {
-        QFile in(kFixtures + fixture);
-        QVERIFY2(in.open(QIODevice::ReadOnly), qPrintable(fixture));
-        sources << in.readAll();
+        const QByteArray stored = test::ReadBytes(kFixtures + fixture);
+        QVERIFY2(!stored.isEmpty(), qPrintable(fixture));
+        sources << stored;
     }
     for (const QByteArray& source : sources) {
         ReminderList list;
@@ -371,14 +369,12 @@ void TestReminderFile::monthDayLinesStandAlone() {
     lines[day1 + 1] = QStringLiteral("nicht hex");        // not a field at all
     lines[day1 + 2] = Encode64(QStringLiteral("wahr?"));  // not a flag
     lines[day1 + 30] = Encode64(QString());               // day 31 selected, empty flag
-    QFile out(kFixtures + QStringLiteral("remdata_damaged_days.mwk"));
+    const QString fixture = kFixtures + QStringLiteral("remdata_damaged_days.mwk");
     if (qEnvironmentVariableIsSet("MW_WRITE_FIXTURES")) {
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(FileMaker::bytes(lines));
-        out.close();
+        QVERIFY(test::WriteBytes(fixture, FileMaker::bytes(lines)));
     }
     ReminderList list;
-    ReadErinnerungen(out.fileName(), list);
+    ReadErinnerungen(fixture, list);
     QCOMPARE(list.count(), 2);
     TRemDataRec expected = AlphaRecord();
     expected.r_DaysData.m_Days[0] = false;
@@ -451,15 +447,10 @@ void TestReminderFile::recovery() {
     QTemporaryDir dir;
     const QString path = dir.filePath(kReminderFileName);
     QStringList lines = FileMaker(QStringLiteral("[v3.3]"), false).lines(MatrixBlocks(false), 0);
-    {
-        QFile out(path);
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(FileMaker::bytes(lines.mid(0, 80)));  // ends inside the second block
-    }
+    // The file ends inside the second block.
+    QVERIFY(test::WriteBytes(path, FileMaker::bytes(lines.mid(0, 80))));
     if (withBackup) {
-        QFile out(BackupPath(path));
-        QVERIFY(out.open(QIODevice::WriteOnly));
-        out.write(FileMaker::bytes(lines));
+        QVERIFY(test::WriteBytes(BackupPath(path), FileMaker::bytes(lines)));
     }
     ScriptedPrompter prompter;
     prompter.script(Prompter::Button(answer));
@@ -537,11 +528,9 @@ void TestReminderFile::inPlaceRenameWritesNewTitle() {
 }
 
 void TestReminderFile::deleteOne() {
-    FixedClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 15, 2)));
-    ScriptedPrompter prompter;
-    Session session(clock, prompter);
-    session.Current_Output = m_dir.path() + QStringLiteral("/user_delete/");
-    QVERIFY(MakeFolder(session.Current_Output));
+    test::SessionFixture f(QDateTime(QDate(2026, 3, 10), QTime(9, 15, 2)));
+    Session& session = f.session;
+    QVERIFY(f.dir.isValid());
     ReminderList list(&session);
     list.append(QStringLiteral("eins"), BetaRecord(), kBetaDue);
     list.append(QStringLiteral("zwei\r\nzweite Zeile"), AlphaRecord(), QDateTime());
@@ -569,11 +558,9 @@ void TestReminderFile::deleteOne() {
 }
 
 void TestReminderFile::deleteAll() {
-    FixedClock clock(QDateTime(QDate(2026, 3, 10), QTime(9, 15, 2)));
-    ScriptedPrompter prompter;
-    Session session(clock, prompter);
-    session.Current_Output = m_dir.path() + QStringLiteral("/user_all/");
-    QVERIFY(MakeFolder(session.Current_Output));
+    test::SessionFixture f(QDateTime(QDate(2026, 3, 10), QTime(9, 15, 2)));
+    Session& session = f.session;
+    QVERIFY(f.dir.isValid());
     ReminderList list(&session);
     RegisterReminders(session, list);
     list.append(QStringLiteral("eins"), BetaRecord(), kBetaDue);

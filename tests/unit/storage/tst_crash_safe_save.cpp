@@ -8,15 +8,11 @@
 #include <QtTest>
 
 #include "storage/RecordFile.h"
+#include "support/TestFiles.h"
 
 using namespace mw;
 
 namespace {
-
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // A large record file whose every line carries the generation number.
 void Save(const QString& path, int generation) {
@@ -67,9 +63,9 @@ void TestCrashSafeSave::killedAtAnyInstant() {
         int status = 0;
         ::waitpid(child, &status, 0);
 
-        const QByteArray file = ReadFile(path);
+        const QByteArray file = test::ReadBytes(path);
         QVERIFY2(file == contents[0] || file == contents[1], "the file is missing or torn");
-        const QByteArray backup = ReadFile(BackupPath(path));
+        const QByteArray backup = test::ReadBytes(BackupPath(path));
         QVERIFY2(backup == contents[0] || backup == contents[1], "the backup is missing or torn");
     }
 }

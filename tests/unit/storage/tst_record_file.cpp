@@ -10,21 +10,11 @@
 #include "storage/RecordFile.h"
 #include "storage/ScriptedPrompter.h"
 #include "storage/WriteFault.h"
+#include "support/TestFiles.h"
 
 using namespace mw;
 
 namespace {
-
-QByteArray ReadFile(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteRaw(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
 
 // A small list module: a count, then one text per record.
 struct ListModule {
@@ -104,7 +94,7 @@ void TestRecordFile::init() {
 void TestRecordFile::writesHeaderAndCrLf() {
     ListModule m{{QStringLiteral("eins")}};
     m.save(path(), true);
-    const QByteArray bytes = ReadFile(path());
+    const QByteArray bytes = test::ReadBytes(path());
     QCOMPARE(bytes, "[v3.3]\r\n" + Encode64("1").toLatin1() + "\r\n" + Encode64("eins").toLatin1() +
                         "\r\n");
 }
@@ -157,7 +147,7 @@ void TestRecordFile::plainLinesOfFirstGeneration_data() {
 
 void TestRecordFile::plainLinesOfFirstGeneration() {
     QFETCH(QByteArray, content);
-    WriteRaw(path(), content);
+    QVERIFY(test::WriteBytes(path(), content));
     ScriptedPrompter prompter;
     ListModule m;
     QCOMPARE(m.load(path(), prompter), LoadOutcome::Loaded);
@@ -169,38 +159,38 @@ void TestRecordFile::backupRotation() {
     ListModule m{{"first"}};
     m.save(path(), true);
     QVERIFY(!QFileInfo::exists(path("hisdata.bak")));
-    const QByteArray first = ReadFile(path());
+    const QByteArray first = test::ReadBytes(path());
     m.items = {"second"};
     m.save(path(), true);
-    const QByteArray second = ReadFile(path());
+    const QByteArray second = test::ReadBytes(path());
     m.items = {"third"};
     m.save(path(), true);
-    QCOMPARE(ReadFile(path("hisdata.bak")), second);
-    QVERIFY(ReadFile(path()) != second && ReadFile(path()) != first);
+    QCOMPARE(test::ReadBytes(path("hisdata.bak")), second);
+    QVERIFY(test::ReadBytes(path()) != second && test::ReadBytes(path()) != first);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 2);  // no temporary left over
 }
 
 void TestRecordFile::backupOffLeavesOldBackup() {
-    WriteRaw(path("hisdata.bak"), "old backup");
+    QVERIFY(test::WriteBytes(path("hisdata.bak"), "old backup"));
     ListModule m{{"a"}};
     m.save(path(), false);
     m.items = {"b"};
     m.save(path(), false);
-    QCOMPARE(ReadFile(path("hisdata.bak")), QByteArray("old backup"));
+    QCOMPARE(test::ReadBytes(path("hisdata.bak")), QByteArray("old backup"));
 }
 
 void TestRecordFile::recoveryYesRestoresBackup() {
     ListModule good{{"gut", "besser"}};
     good.save(path("hisdata.bak"), false);
     const QByteArray damaged = Lines({"[v3.3]", Encode64("3"), Encode64("gelesen"), "ZZ"});
-    WriteRaw(path(), damaged);
+    QVERIFY(test::WriteBytes(path(), damaged));
 
     ScriptedPrompter prompter;
     prompter.script(Prompter::Yes);
     ListModule m;
     QCOMPARE(m.load(path(), prompter), LoadOutcome::RestoredBackup);
     QCOMPARE(m.items, QStringList({"gut", "besser"}));
-    QCOMPARE(ReadFile(path("hisdata.err")), damaged);
+    QCOMPARE(test::ReadBytes(path("hisdata.err")), damaged);
     QVERIFY(!QFileInfo::exists(path("hisdata.bak")));
     QCOMPARE(prompter.shown().size(), 1);
     const auto& box = prompter.shown().first();
@@ -213,8 +203,9 @@ void TestRecordFile::recoveryYesRestoresBackup() {
 void TestRecordFile::recoveryNoKeepsPartialAndGoodBackup() {
     ListModule good{{"gut"}};
     good.save(path("hisdata.bak"), false);
-    const QByteArray goodBackup = ReadFile(path("hisdata.bak"));
-    WriteRaw(path(), Lines({"[v3.3]", Encode64("3"), Encode64("gelesen")}));  // ends early
+    const QByteArray goodBackup = test::ReadBytes(path("hisdata.bak"));
+    QVERIFY(test::WriteBytes(path(),
+                             Lines({"[v3.3]", Encode64("3"), Encode64("gelesen")})));  // ends early
 
     ScriptedPrompter prompter;
     prompter.script(Prompter::No);
@@ -224,16 +215,16 @@ void TestRecordFile::recoveryNoKeepsPartialAndGoodBackup() {
 
     // The next save writes over the damaged file but keeps the good backup.
     m.save(path(), true);
-    QCOMPARE(ReadFile(path("hisdata.bak")), goodBackup);
+    QCOMPARE(test::ReadBytes(path("hisdata.bak")), goodBackup);
     // The save after that rotates as usual.
-    const QByteArray saved = ReadFile(path());
+    const QByteArray saved = test::ReadBytes(path());
     m.save(path(), true);
-    QCOMPARE(ReadFile(path("hisdata.bak")), saved);
+    QCOMPARE(test::ReadBytes(path("hisdata.bak")), saved);
 }
 
 void TestRecordFile::recoveryWithoutBackupWarns() {
-    WriteRaw(path(),
-             Lines({"[v3.3]", Encode64("2"), Encode64("eins"), Encode64("zwei?").left(10) + "G"}));
+    QVERIFY(test::WriteBytes(path(), Lines({"[v3.3]", Encode64("2"), Encode64("eins"),
+                                            Encode64("zwei?").left(10) + "G"})));
     ScriptedPrompter prompter;
     ListModule m;
     QCOMPARE(m.load(path(), prompter), LoadOutcome::Emptied);
@@ -246,8 +237,8 @@ void TestRecordFile::recoveryWithoutBackupWarns() {
 }
 
 void TestRecordFile::damagedBackupEndsInWarning() {
-    WriteRaw(path("hisdata.bak"), Lines({"[v3.3]", "nonsense"}));
-    WriteRaw(path(), Lines({"[v3.3]", "G"}));
+    QVERIFY(test::WriteBytes(path("hisdata.bak"), Lines({"[v3.3]", "nonsense"})));
+    QVERIFY(test::WriteBytes(path(), Lines({"[v3.3]", "G"})));
     ScriptedPrompter prompter;
     prompter.script(Prompter::Yes);
     ListModule m;
@@ -257,18 +248,18 @@ void TestRecordFile::damagedBackupEndsInWarning() {
 }
 
 void TestRecordFile::errorNameCollision() {
-    WriteRaw(path("hisdata.err"), "older damage");
-    WriteRaw(path("hisdata.1.err"), "even older");
+    QVERIFY(test::WriteBytes(path("hisdata.err"), "older damage"));
+    QVERIFY(test::WriteBytes(path("hisdata.1.err"), "even older"));
     ListModule{{"gut"}}.save(path("hisdata.bak"), false);
     const QByteArray damaged = Lines({"[v3.3]", "X"});
-    WriteRaw(path(), damaged);
+    QVERIFY(test::WriteBytes(path(), damaged));
     ScriptedPrompter prompter;
     prompter.script(Prompter::Yes);
     ListModule m;
     QCOMPARE(m.load(path(), prompter), LoadOutcome::RestoredBackup);
     QCOMPARE(prompter.shown().size(), 1);  // asked once, not again and again
-    QCOMPARE(ReadFile(path("hisdata.err")), QByteArray("older damage"));
-    QCOMPARE(ReadFile(path("hisdata.2.err")), damaged);
+    QCOMPARE(test::ReadBytes(path("hisdata.err")), QByteArray("older damage"));
+    QCOMPARE(test::ReadBytes(path("hisdata.2.err")), damaged);
     QCOMPARE(m.items, QStringList({"gut"}));
 }
 
@@ -292,7 +283,7 @@ void TestRecordFile::writeFailureLeavesFileIntact() {
     QFETCH(int, error);
     ListModule m{{"vorher"}};
     m.save(path(), true);
-    const QByteArray before = ReadFile(path());
+    const QByteArray before = test::ReadBytes(path());
     TestWriteFault() = [step, error](WriteStep s) { return int(s) == step ? error : 0; };
     m.items = {"nachher"};
     try {
@@ -301,7 +292,7 @@ void TestRecordFile::writeFailureLeavesFileIntact() {
     } catch (const SaveError& e) {
         QVERIFY(e.message().contains(QStringLiteral("konnte nicht gespeichert werden")));
     }
-    QCOMPARE(ReadFile(path()), before);
+    QCOMPARE(test::ReadBytes(path()), before);
     const QStringList left = QDir(m_dir->path()).entryList(QDir::Files);
     for (const QString& name : left) {
         QVERIFY2(!name.contains(QLatin1String(".tmp")), qPrintable(name));
