@@ -25,11 +25,7 @@ template <typename F>
 void ReportingFailures(Prompter& prompter, F&& work) {
     try {
         work();
-    } catch (const SaveError& e) {
-        prompter.error(QStringLiteral("Merkwerk"), e.message());
-    } catch (const LoadError& e) {
-        prompter.error(QStringLiteral("Merkwerk"), e.message());
-    } catch (const CodecError& e) {
+    } catch (const MessageError& e) {  // SaveError, LoadError or CodecError
         prompter.error(QStringLiteral("Merkwerk"), e.message());
     }
 }
@@ -273,9 +269,7 @@ quint64 Session::Load_Handle(const QString& handleFile) {
         bool ok = false;
         const quint64 handle = r.field().trimmed().toULongLong(&ok);
         return ok ? handle : 0;
-    } catch (const LoadError&) {
-        return 0;
-    } catch (const CodecError&) {
+    } catch (const MessageError&) {  // LoadError or CodecError
         return 0;
     }
 }

@@ -172,9 +172,7 @@ void ReminderList::read(RecordReader& reader) {
         for (bool& day : rec.r_DaysData.m_Days) {
             try {
                 day = reader.flagField(plain);
-            } catch (const LoadError&) {
-                day = false;
-            } catch (const CodecError&) {
+            } catch (const MessageError&) {  // LoadError or CodecError
                 day = false;
             }
         }

@@ -4,7 +4,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <stdexcept>
+
+#include "storage/MessageError.h"
 
 namespace mw {
 
@@ -21,25 +22,15 @@ enum class ReaderKind { Detecting, Requiring };
 
 // A failure while reading a record file (cannot open, a field does not decode,
 // a value does not read, the file ends early).
-class LoadError : public std::runtime_error {
+class LoadError : public MessageError {
   public:
-    explicit LoadError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-  private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 // A failure while writing a record file; the previous file is left intact.
-class SaveError : public std::runtime_error {
+class SaveError : public MessageError {
   public:
-    explicit SaveError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-  private:
-    QString m_message;
+    using MessageError::MessageError;
 };
 
 // Reads a record file line by line. The whole file is read on construction.
