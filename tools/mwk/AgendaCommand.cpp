@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "MwkCommand.h"
+#include "Print.h"
 #include "reminders/ReminderExport.h"
 #include "storage/CodecError.h"
 #include "storage/RecordFile.h"
@@ -12,11 +13,6 @@
 namespace mw {
 
 namespace {
-
-void Print(FILE* stream, const QByteArray& bytes) {
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
-    std::fflush(stream);
-}
 
 int Usage() {
     Print(stderr, "Aufruf: mwk agenda DATEI [--count N] [--from YYYY-MM-DDTHH:MM:SS]\n");
@@ -68,9 +64,7 @@ int RunAgenda(const QStringList& args) {
         const QJsonValue agenda = AgendaErinnerungen(path, count, from);
         Print(stdout, QJsonDocument(agenda.toArray()).toJson(QJsonDocument::Indented));
         return 0;
-    } catch (const LoadError& e) {
-        Print(stderr, (e.message() + QLatin1Char('\n')).toUtf8());
-    } catch (const CodecError& e) {
+    } catch (const MessageError& e) {  // LoadError or CodecError
         Print(stderr, (e.message() + QLatin1Char('\n')).toUtf8());
     }
     return 1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "MwkCommand.h"
+#include "Print.h"
 #include "storage/CodecError.h"
 #include "storage/FieldCodec.h"
 #include "storage/RecordFile.h"
@@ -26,12 +27,6 @@ QByteArray ReadAllStdin() {
     QFile in;
     in.open(stdin, QIODevice::ReadOnly);
     return in.readAll();
-}
-
-void Print(FILE* stream, const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stream);
-    std::fflush(stream);
 }
 
 QString Escape(const QString& text) {
