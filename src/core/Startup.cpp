@@ -64,12 +64,6 @@ Startup::Result Startup::run(const QString& executableFile, const QString& appDa
                                                       "jetzt beendet."));
             return Result::EndImmediately;
         }
-        s.Current_User.clear();
-        s.Current_Output.clear();
-        s.Current_Pass.clear();
-        if (!admin.Load_Users()) {
-            return Result::ExitProgram;
-        }
     } else {
         // An older layout kept the user list beside the executable; a list
         // already in the application folder is never replaced.
@@ -77,31 +71,29 @@ Startup::Result Startup::run(const QString& executableFile, const QString& appDa
         if (QFileInfo::exists(old) && !QFileInfo::exists(users)) {
             QFile::rename(old, users);
         }
-        if (QFileInfo::exists(users)) {
-            s.Current_User.clear();
-            s.Current_Output.clear();
-            s.Current_Pass.clear();
-            if (!admin.Load_Users()) {
-                return Result::ExitProgram;
-            }
-        } else {
-            s.Current_User = QStringLiteral("Default");
-            s.Current_Output = s.AppData_Path + QStringLiteral("data/");
-            s.Current_Pass.clear();
-            MakeFolder(s.Current_Output);
-            UserEntry first;
-            first.name = s.Current_User;
-            first.status = kStatusAktiv;
-            first.rec = {QString(), s.Current_Output};
-            s.users().clear();
-            s.users().add(first);
-            emit s.usersChanged();
-            try {
-                admin.Save_Users();
-            } catch (const SaveError& e) {
-                prompter.error(merkwerk, e.message());
-            }
+    }
+
+    // A portable start has found its list above; it never makes a first user.
+    if (s.Portable || QFileInfo::exists(users)) {
+        s.Current_User.clear();
+        s.Current_Output.clear();
+        s.Current_Pass.clear();
+        if (!admin.Load_Users()) {
+            return Result::ExitProgram;
         }
+    } else {
+        s.Current_User = QStringLiteral("Default");
+        s.Current_Output = s.AppData_Path + QStringLiteral("data/");
+        s.Current_Pass.clear();
+        MakeFolder(s.Current_Output);
+        UserEntry first;
+        first.name = s.Current_User;
+        first.status = kStatusAktiv;
+        first.rec = {QString(), s.Current_Output};
+        s.users().clear();
+        s.users().add(first);
+        emit s.usersChanged();
+        admin.saveUsersReporting();
     }
 
     if (!admin.loadedByLogin()) {

@@ -15,15 +15,32 @@ namespace mw {
 namespace {
 
 const QString kMerkwerk = QStringLiteral("Merkwerk");
-const QString kWrongPassword = QStringLiteral("Bitte überprüfen Sie Ihre Passworteingabe!");
 
 bool MarkerExists(const QString& folder) {
     return !folder.isEmpty() && QFileInfo::exists(folder + QStringLiteral("active.mwk"));
 }
 
+// A protected user opens with their own password only; a wrong one is told.
+bool PasswordAccepted(const UserEntry& user, const QString& password, Prompter& prompter) {
+    if (user.isProtected() && password != user.rec.c_Pass) {
+        prompter.warning(QStringLiteral("Passwort"),
+                         QStringLiteral("Bitte überprüfen Sie Ihre Passworteingabe!"));
+        return false;
+    }
+    return true;
+}
+
 bool SameFolder(const QString& a, const QString& b) {
     return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) ==
            QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+// The files of the application folder that stay when it is also a user's
+// data folder and that user's files move or go.
+QStringList AppFilesIn(const QString& folder, const QString& appData) {
+    return SameFolder(folder, appData)
+               ? QStringList{QStringLiteral("users.mwk"), QStringLiteral("handle.mwk")}
+               : QStringList{};
 }
 
 QString WithSeparator(const QString& folder) {
@@ -47,12 +64,7 @@ bool UserAdmin::Load_Users() {
     UserFile file;
     try {
         file = ReadUserFile(s.AppData_Path + QStringLiteral("users.mwk"));
-    } catch (const LoadError& e) {
-        prompter.error(kMerkwerk, QStringLiteral("Die Datei users.mwk konnte nicht gelesen "
-                                                 "werden:\r\r%1\r\rMerkwerk wird jetzt beendet.")
-                                      .arg(e.message()));
-        return false;
-    } catch (const CodecError& e) {
+    } catch (const MessageError& e) {  // LoadError or CodecError
         prompter.error(kMerkwerk, QStringLiteral("Die Datei users.mwk konnte nicht gelesen "
                                                  "werden:\r\r%1\r\rMerkwerk wird jetzt beendet.")
                                       .arg(e.message()));
@@ -135,6 +147,14 @@ void UserAdmin::Save_Users() {
     WriteUserFile(m_session.AppData_Path + QStringLiteral("users.mwk"), list);
 }
 
+void UserAdmin::saveUsersReporting() {
+    try {
+        Save_Users();
+    } catch (const SaveError& e) {
+        m_session.prompter().error(kMerkwerk, e.message());
+    }
+}
+
 void UserAdmin::Save_Users(const QString& OutputPath) {
     const Session& s = m_session;
     WriteUserFile(WithSeparator(OutputPath) + QStringLiteral("users.mwk"),
@@ -171,8 +191,7 @@ bool UserAdmin::signInChosen(LoginMode mode, const QString& name, const QString&
     if (MarkerExists(chosen.rec.c_Output) && !askInUse(chosen.name)) {
         return false;
     }
-    if (chosen.isProtected() && password != chosen.rec.c_Pass) {
-        prompter.warning(QStringLiteral("Passwort"), kWrongPassword);
+    if (!PasswordAccepted(chosen, password, prompter)) {
         return false;
     }
     while (!MakeFolder(chosen.rec.c_Output)) {
@@ -199,11 +218,7 @@ bool UserAdmin::signInChosen(LoginMode mode, const QString& name, const QString&
     s.Current_Pass = chosen.rec.c_Pass;
     MakeFolder(s.Current_Output);
     if (!s.Portable) {
-        try {
-            Save_Users();
-        } catch (const SaveError& e) {
-            prompter.error(kMerkwerk, e.message());
-        }
+        saveUsersReporting();
     }
     s.Load_Data();
     Q_UNUSED(mode);
@@ -219,8 +234,7 @@ bool UserAdmin::Loeschen(const QString& name, const QString& password) {
         return false;
     }
     const UserEntry chosen = users().at(index);
-    if (chosen.isProtected() && password != chosen.rec.c_Pass) {
-        prompter.warning(QStringLiteral("Passwort"), kWrongPassword);
+    if (!PasswordAccepted(chosen, password, prompter)) {
         return false;
     }
     if (prompter.question(kMerkwerk,
@@ -229,17 +243,9 @@ bool UserAdmin::Loeschen(const QString& name, const QString& password) {
                                          "Benutzerdaten (*.mwk) dieses Benutzers\rwerden "
                                          "hierbei gelöscht!"))) {
         // The application folder's own files are never a user's data.
-        const bool inAppFolder = SameFolder(chosen.rec.c_Output, s.AppData_Path);
-        Delete_DataFiles(
-            chosen.rec.c_Output,
-            inAppFolder ? QStringList{QStringLiteral("users.mwk"), QStringLiteral("handle.mwk")}
-                        : QStringList{});
+        Delete_DataFiles(chosen.rec.c_Output, AppFilesIn(chosen.rec.c_Output, s.AppData_Path));
         users().Delete_Benutzer(chosen.name, false);
-        try {
-            Save_Users();
-        } catch (const SaveError& e) {
-            prompter.error(kMerkwerk, e.message());
-        }
+        saveUsersReporting();
         emit s.usersChanged();
     }
     return true;
@@ -325,11 +331,7 @@ bool UserAdmin::Fertig(int mode, const QString& name, const QString& pass, const
         if (!u) {
             return false;
         }
-        const bool inAppFolder = SameFolder(u->rec.c_Output, s.AppData_Path);
-        Move_DataFiles(u->rec.c_Output, folder,
-                       inAppFolder
-                           ? QStringList{QStringLiteral("users.mwk"), QStringLiteral("handle.mwk")}
-                           : QStringList{});
+        Move_DataFiles(u->rec.c_Output, folder, AppFilesIn(u->rec.c_Output, s.AppData_Path));
         u->name = name;
         u->rec = {pass, folder};
         users().sort();
@@ -338,11 +340,7 @@ bool UserAdmin::Fertig(int mode, const QString& name, const QString& pass, const
         s.Current_Pass = pass;
         s.setUserPanelText(QStringLiteral("Aktiver Benutzer: ") + name);
     }
-    try {
-        Save_Users();
-    } catch (const SaveError& e) {
-        prompter.error(kMerkwerk, e.message());
-    }
+    saveUsersReporting();
     emit s.usersChanged();
     return true;
 }

@@ -32,6 +32,8 @@ class UserAdmin {
     void Save_Users();
     // The one-user list of the signed-in user (status "aktiv") into `OutputPath`.
     void Save_Users(const QString& OutputPath);
+    // Save_Users, showing a failure in an error box "Merkwerk".
+    void saveUsersReporting();
 
     // The in-use question for `name` (true: Yes).
     bool askInUse(const QString& name);

@@ -14,9 +14,12 @@ namespace {
 // daily reminder stored decades before --from).
 constexpr int kMaxAgendaSteps = 5000000;
 
+QString IsoTime(const QTime& time) {
+    return time.toString(QStringLiteral("HH:mm:ss"));
+}
+
 QString IsoMoment(const QDateTime& moment) {
-    return moment.date().toString(Qt::ISODate) + QLatin1Char('T') +
-           moment.time().toString(QStringLiteral("HH:mm:ss"));
+    return moment.date().toString(Qt::ISODate) + QLatin1Char('T') + IsoTime(moment.time());
 }
 
 QJsonValue DueValue(const ReminderEntry& entry) {
@@ -38,7 +41,7 @@ QJsonObject RecordObject(const TRemDataRec& rec) {
     o[QStringLiteral("r_Einmalig")] = rec.r_Einmalig;
     o[QStringLiteral("r_Mehrmalig")] = rec.r_Mehrmalig;
     o[QStringLiteral("e_Datum")] = rec.e_Datum.toString(Qt::ISODate);
-    o[QStringLiteral("e_Zeit")] = rec.e_Zeit.toString(QStringLiteral("HH:mm:ss"));
+    o[QStringLiteral("e_Zeit")] = IsoTime(rec.e_Zeit);
     o[QStringLiteral("e_Jahr")] = rec.e_Jahr;
     o[QStringLiteral("e_Monat")] = rec.e_Monat;
     o[QStringLiteral("e_Tag")] = rec.e_Tag;
@@ -46,7 +49,7 @@ QJsonObject RecordObject(const TRemDataRec& rec) {
     o[QStringLiteral("m_TypTakt")] = rec.m_TypTakt;
     o[QStringLiteral("m_TypZeit")] = rec.m_TypZeit;
     o[QStringLiteral("m_Takt")] = rec.m_Takt;
-    o[QStringLiteral("m_Zeit")] = rec.m_Zeit.toString(QStringLiteral("HH:mm:ss"));
+    o[QStringLiteral("m_Zeit")] = IsoTime(rec.m_Zeit);
     o[QStringLiteral("r_Week")] = rec.r_Week;
     o[QStringLiteral("r_Month")] = rec.r_Month;
     o[QStringLiteral("r_DaysData")] =
