@@ -77,6 +77,17 @@ inline void XorInto(uint8_t* dst, const uint8_t* a, const uint8_t* b, std::size_
     }
 }
 
+// dst = a xor b for one whole block, a word at a time.
+inline void XorBlock(uint8_t* dst, const uint8_t* a, const uint8_t* b) {
+    uint64_t x[2];
+    uint64_t y[2];
+    std::memcpy(x, a, 16);
+    std::memcpy(y, b, 16);
+    x[0] ^= y[0];
+    x[1] ^= y[1];
+    std::memcpy(dst, x, 16);
+}
+
 }  // namespace
 
 struct BlockCipher::Impl {
@@ -114,9 +125,9 @@ void BlockCipher::EncodeBuffer(uint8_t* buffer, std::size_t length) {
     Block in;
     for (; pos + 16 <= length; pos += 16) {
         uint8_t* p = buffer + pos;
-        XorInto(in.data(), p, f.data(), 16);
-        enc.ProcessBlock(in.data(), p);      // C = E(K, P xor F)
-        XorInto(f.data(), p, f.data(), 16);  // F = C xor F
+        XorBlock(in.data(), p, f.data());
+        enc.ProcessBlock(in.data(), p);   // C = E(K, P xor F)
+        XorBlock(f.data(), p, f.data());  // F = C xor F
     }
     if (pos < length) {
         Block s;
@@ -137,7 +148,7 @@ void BlockCipher::DecodeBuffer(uint8_t* buffer, std::size_t length) {
         std::vector<uint8_t> feedback(full);
         for (std::size_t pos = 0; pos < full; pos += 16) {
             std::memcpy(feedback.data() + pos, f.data(), 16);
-            XorInto(f.data(), buffer + pos, f.data(), 16);
+            XorBlock(f.data(), buffer + pos, f.data());
         }
         dec.AdvancedProcessBlocks(buffer, feedback.data(), buffer, full, 0);
     }

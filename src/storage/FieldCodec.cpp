@@ -230,13 +230,11 @@ FieldEncoder::FieldEncoder(const QString& key) {
 
 FieldEncoder::~FieldEncoder() = default;
 
-void FieldEncoder::append(QByteArray& out, const QString& text) {
-    if (text.isEmpty()) {
-        return;
-    }
+void FieldEncoder::build(const QString& text) {
     const auto dataSize = quint32(text.size() * 2);
-    m_block.assign(kHeaderSize + std::size_t(dataSize), 0);
+    m_block.resize(kHeaderSize + std::size_t(dataSize));
     uint8_t* p = m_block.data();
+    std::memset(p, 0, kHeaderSize);
     std::memcpy(p, kMagic, 4);
     PutLE32(p + kPayloadSize, dataSize);
     PutLE32(p + kUncompressedSize, dataSize);
@@ -256,19 +254,51 @@ void FieldEncoder::append(QByteArray& out, const QString& text) {
         p[kEncrypted] = 1;
         p[kEncryptedCopy] = 1;
     }
-    const qsizetype start = out.size();
-    out.resize(start + qsizetype(m_block.size()) * 2);
-    char* dst = out.data() + start;
+}
+
+namespace {
+
+// Writes the block as upper-case hexadecimal, two digits per byte.
+void WriteHex(char* dst, const std::vector<uint8_t>& block) {
     const auto& pairs = HexPairs();
-    for (std::size_t i = 0; i < m_block.size(); ++i) {
-        std::memcpy(dst + 2 * i, pairs[m_block[i]].data(), 2);
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        std::memcpy(dst + 2 * i, pairs[block[i]].data(), 2);
     }
 }
 
+void WriteHex(char16_t* dst, const std::vector<uint8_t>& block) {
+    static const std::array<std::array<char16_t, 2>, 256> pairs = [] {
+        std::array<std::array<char16_t, 2>, 256> t{};
+        for (std::size_t b = 0; b < 256; ++b) {
+            t[b] = {char16_t(HexPairs()[b][0]), char16_t(HexPairs()[b][1])};
+        }
+        return t;
+    }();
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        std::memcpy(dst + 2 * i, pairs[block[i]].data(), 2 * sizeof(char16_t));
+    }
+}
+
+}  // namespace
+
+void FieldEncoder::append(QByteArray& out, const QString& text) {
+    if (text.isEmpty()) {
+        return;
+    }
+    build(text);
+    const qsizetype start = out.size();
+    out.resize(start + qsizetype(m_block.size()) * 2);
+    WriteHex(out.data() + start, m_block);
+}
+
 QString FieldEncoder::encode(const QString& text) {
-    QByteArray line;
-    append(line, text);
-    return QString::fromLatin1(line);
+    if (text.isEmpty()) {
+        return QString();
+    }
+    build(text);
+    QString line(qsizetype(m_block.size()) * 2, Qt::Uninitialized);
+    WriteHex(reinterpret_cast<char16_t*>(line.data()), m_block);
+    return line;
 }
 
 QString EncodeWithKey(const QString& text, const QString& key) {

@@ -47,6 +47,8 @@ class FieldEncoder {
     QString encode(const QString& text);
 
   private:
+    void build(const QString& text);  // the encrypted AACS block of a non-empty text
+
     std::unique_ptr<BlockCipher> m_cipher;  // none for the empty key
     std::vector<uint8_t> m_block;
 };

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include "storage/Ansi.h"
 #include "storage/CodecError.h"
@@ -204,28 +206,94 @@ void WriteFileAtomically(const QString& path, const QByteArray& content, bool cr
 
 // ---- RecordWriter ----
 
-RecordWriter::RecordWriter(const QString& path)
-    : m_path(path), m_encoder(std::make_unique<FieldEncoder>(FieldKey())) {}
+RecordWriter::RecordWriter(const QString& path) : m_path(path) {}
 
 RecordWriter::~RecordWriter() = default;
+
+int RecordWriter::keyIndex(const QString& key) {
+    qsizetype at = m_keys.indexOf(key);
+    if (at < 0) {
+        at = m_keys.size();
+        m_keys.append(key);
+    }
+    return int(at);
+}
 
 void RecordWriter::header() {
     rawLine(VersionHeader());
 }
 
 void RecordWriter::rawLine(const QString& line) {
-    m_content += ToAnsi(line);
-    m_content += "\r\n";
+    m_pending.append({line, -1});
 }
 
 void RecordWriter::field(const QString& text) {
-    m_encoder->append(m_content, text);
-    m_content += "\r\n";
+    m_pending.append({text, keyIndex(FieldKey())});
 }
 
 void RecordWriter::fieldWithKey(const QString& text, const QString& key) {
-    m_content += EncodeWithKey(text, key).toLatin1();
-    m_content += "\r\n";
+    m_pending.append({text, keyIndex(key)});
+}
+
+namespace {
+
+// Below this many lines a file is encoded on the calling thread alone.
+constexpr qsizetype kParallelLines = 4096;
+
+// Encodes lines [from, to) into `out`, CR LF after each.
+void EncodeLines(const QList<PendingLine>& lines, const QStringList& keys, qsizetype from,
+                 qsizetype to, QByteArray& out) {
+    std::vector<std::unique_ptr<FieldEncoder>> encoders(std::size_t(keys.size()));
+    for (qsizetype i = from; i < to; ++i) {
+        const auto& line = lines[i];
+        if (line.key < 0) {
+            out += ToAnsi(line.text);
+        } else {
+            auto& encoder = encoders[std::size_t(line.key)];
+            if (!encoder) {
+                encoder = std::make_unique<FieldEncoder>(keys[line.key]);
+            }
+            encoder->append(out, line.text);
+        }
+        out += "\r\n";
+    }
+}
+
+}  // namespace
+
+void RecordWriter::encodePending() const {
+    if (m_pending.isEmpty()) {
+        return;
+    }
+    const QList<PendingLine>& lines = m_pending;
+    const qsizetype n = lines.size();
+    const int threads = int(qBound(1u, std::thread::hardware_concurrency(), 8u));
+    if (n < kParallelLines || threads == 1) {
+        EncodeLines(lines, m_keys, 0, n, m_content);
+    } else {
+        std::vector<QByteArray> parts;
+        parts.resize(std::size_t(threads));
+        std::vector<std::thread> workers;
+        const qsizetype chunk = (n + threads - 1) / threads;
+        for (int t = 0; t < threads; ++t) {
+            const qsizetype from = qMin(n, t * chunk);
+            const qsizetype to = qMin(n, from + chunk);
+            workers.emplace_back(
+                [&, t, from, to] { EncodeLines(lines, m_keys, from, to, parts[std::size_t(t)]); });
+        }
+        for (auto& w : workers) {
+            w.join();
+        }
+        for (const QByteArray& part : parts) {
+            m_content += part;
+        }
+    }
+    m_pending.clear();
+}
+
+QByteArray RecordWriter::content() const {
+    encodePending();
+    return m_content;
 }
 
 void RecordWriter::intField(qint64 value) {
@@ -239,7 +307,7 @@ void RecordWriter::dateTimeNumberField(double days) {
 }
 
 void RecordWriter::commit(bool createCopies) {
-    WriteFileAtomically(m_path, m_content, createCopies);
+    WriteFileAtomically(m_path, content(), createCopies);
 }
 
 // ---- RecordReader ----

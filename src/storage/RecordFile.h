@@ -9,7 +9,6 @@
 
 namespace mw {
 
-class FieldEncoder;
 class FieldDecoder;
 
 // The version text of this program; every file it writes starts with "[v3.3]".
@@ -78,6 +77,13 @@ class RecordReader {
     std::shared_ptr<FieldDecoder> m_decoder;  // the field key, derived once per file
 };
 
+// A line a RecordWriter has not written yet: plain text, or a field to encode
+// under one of the writer's keys.
+struct PendingLine {
+    QString text;
+    int key = -1;  // index into the writer's keys; -1 for a plain line
+};
+
 // Collects a record file's lines and writes them crash-safely.
 class RecordWriter {
   public:
@@ -95,7 +101,7 @@ class RecordWriter {
     void dateTimeNumberField(double days);
 
     // The file's bytes as they will be written (CR LF after each line).
-    QByteArray content() const { return m_content; }
+    QByteArray content() const;
 
     // Writes the file: new content to a temporary file in the same folder,
     // flushed to disk; with createCopies the previous file's content becomes the
@@ -105,9 +111,14 @@ class RecordWriter {
     void commit(bool createCopies);
 
   private:
+    int keyIndex(const QString& key);
+    void encodePending() const;
+
     QString m_path;
-    QByteArray m_content;
-    std::unique_ptr<FieldEncoder> m_encoder;  // the field key, derived once per file
+    QStringList m_keys;
+    // Fields are encoded when the content is needed, large files on several cores.
+    mutable QList<PendingLine> m_pending;
+    mutable QByteArray m_content;
 };
 
 // Companion names: "remdata.mwk" -> "remdata.bak" / "remdata.err".
