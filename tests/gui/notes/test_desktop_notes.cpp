@@ -61,6 +61,8 @@ class TestDesktopNotes : public QObject {
     void leftDragMovesAndSaves();
     void linksReachTheHost();
     void artworkKeepsKeyColourOutside();
+    void closeRequestKeepsTheNote_data();
+    void closeRequestKeepsTheNote();
 };
 
 void TestDesktopNotes::resizeRules_data() {
@@ -293,4 +295,22 @@ void TestDesktopNotes::artworkKeepsKeyColourOutside() {
 }
 
 QTEST_MAIN(TestDesktopNotes)
+// Some window managers send a close request to a frameless window on a plain
+// click; the note has no close command and must stay on the desktop.
+void TestDesktopNotes::closeRequestKeepsTheNote_data() {
+    QTest::addColumn<int>("design");
+    for (int design = 1; design <= 7; ++design)
+        QTest::addRow("design %d", design) << design;
+}
+
+void TestDesktopNotes::closeRequestKeepsTheNote() {
+    QFETCH(int, design);
+    FakeHost host;
+    TFormDesktopNote note(host, QStringLiteral("{A}"), design, true);
+    note.show();
+    QVERIFY(!note.close());
+    QVERIFY(note.isVisible());
+    QVERIFY(host.deletes.isEmpty());
+}
+
 #include "test_desktop_notes.moc"

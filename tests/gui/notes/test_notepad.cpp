@@ -59,6 +59,7 @@ class TestNotepad : public QObject {
     void layoutOfTheWindow();
     void withoutFileShowsCentred();
     void typingSavesOnlyWhenTheTimerFires();
+    void closingSavesAtOnceAsHidden_data();
     void closingSavesAtOnceAsHidden();
     void trayHideAndShowRestoresTexts();
     void hiddenStateIsRestored();
@@ -117,11 +118,21 @@ void TestNotepad::typingSavesOnlyWhenTheTimerFires() {
     QCOMPARE(QPoint(back.Left, back.Top), f.notepad.pos());
 }
 
+void TestNotepad::closingSavesAtOnceAsHidden_data() {
+    QTest::addColumn<bool>("byWindowManager");
+    QTest::newRow("close button") << false;
+    QTest::newRow("window manager") << true;
+}
+
 void TestNotepad::closingSavesAtOnceAsHidden() {
     Fixture f;
     f.notepad.Load_Clipboard(QRect(0, 0, 800, 600));
     f.notepad.field(3)->setPlainText(QStringLiteral("Termin"));
-    QTest::mouseClick(f.notepad.closeButton(), Qt::LeftButton);
+    QFETCH(bool, byWindowManager);
+    if (byWindowManager)
+        f.notepad.close();  // the window manager's close request
+    else
+        QTest::mouseClick(f.notepad.closeButton(), Qt::LeftButton);
     QVERIFY(!f.notepad.isVisible());
     QVERIFY(!f.tray.isChecked());
     const Notizblock back = f.reread();
