@@ -170,7 +170,13 @@ void TFormClipboard::Button_SchliessenClick() {
 
 void TFormClipboard::closeEvent(QCloseEvent* event) {
     // A close request of the window manager does what the close button does:
-    // hidden, unticked in the tray menu and saved so, never destroyed.
+    // hidden, unticked in the tray menu and saved so. The program's own close
+    // at its end only hides the window: the notepad was saved at sign-out and
+    // comes back as it was at the next start.
+    if (!event->spontaneous()) {
+        event->accept();
+        return;
+    }
     event->ignore();
     if (m_shown)
         Button_SchliessenClick();

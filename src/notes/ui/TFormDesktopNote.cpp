@@ -347,10 +347,14 @@ void TFormDesktopNote::showEvent(QShowEvent* event) {
 
 void TFormDesktopNote::closeEvent(QCloseEvent* event) {
     // A desktop note has no close command: it goes only with its note
-    // (Delete_Notiz) or at sign-out, both of which hide and destroy it
-    // directly. A close request of the window manager (some close a
-    // frameless window on a click) must not make it vanish.
-    event->ignore();
+    // (Delete_Notiz) or at sign-out. A close request of the window manager
+    // (some close a frameless window on a click) must not make it vanish.
+    // The program's own close (the end of the event loop closes every
+    // window) goes through, or the program could not end.
+    if (event->spontaneous())
+        event->ignore();
+    else
+        event->accept();
 }
 
 void TFormDesktopNote::paintEvent(QPaintEvent*) {

@@ -1,3 +1,4 @@
+#include <qtestspontaneevent.h>
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
@@ -63,6 +64,7 @@ class TestNotepad : public QObject {
     void closingSavesAtOnceAsHidden();
     void trayHideAndShowRestoresTexts();
     void hiddenStateIsRestored();
+    void programEndKeepsItShown();
     void movingSavesThePosition();
 };
 
@@ -129,9 +131,11 @@ void TestNotepad::closingSavesAtOnceAsHidden() {
     f.notepad.Load_Clipboard(QRect(0, 0, 800, 600));
     f.notepad.field(3)->setPlainText(QStringLiteral("Termin"));
     QFETCH(bool, byWindowManager);
-    if (byWindowManager)
-        f.notepad.close();  // the window manager's close request
-    else
+    if (byWindowManager) {
+        QCloseEvent request;
+        QSpontaneKeyEvent::setSpontaneous(&request);
+        QCoreApplication::instance()->notify(&f.notepad, &request);  // keeps it spontaneous
+    } else
         QTest::mouseClick(f.notepad.closeButton(), Qt::LeftButton);
     QVERIFY(!f.notepad.isVisible());
     QVERIFY(!f.tray.isChecked());
@@ -190,4 +194,15 @@ void TestNotepad::movingSavesThePosition() {
 }
 
 QTEST_MAIN(TestNotepad)
+// The end of the event loop closes every window; the notepad, saved at
+// sign-out as shown, must stay stored as shown.
+void TestNotepad::programEndKeepsItShown() {
+    Fixture f;
+    f.notepad.Load_Clipboard(QRect(0, 0, 800, 600));
+    f.notepad.Save_Clipboard();
+    QVERIFY(f.notepad.close());
+    QVERIFY(f.reread().Shown);
+    QVERIFY(f.tray.isChecked());
+}
+
 #include "test_notepad.moc"
