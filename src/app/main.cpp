@@ -27,7 +27,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Merkwerk"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Merkwerk"));
+    // No display name: Qt would append " — Merkwerk" to every window's
+    // caption ("Erinnerungen", "Notizen", "Erinnerung(en)"...).
     QApplication::setDesktopFileName(QStringLiteral("merkwerk"));
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(mw::Artwork::programIcon());

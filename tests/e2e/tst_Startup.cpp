@@ -49,13 +49,16 @@ class TestStartup : public QObject {
 
     // Whether a visible top-level window named "Merkwerk" exists; false when
     // it cannot be told (no xdotool).
-    bool windowVisible() const {
+    bool windowVisible() const { return windowVisible(QStringLiteral("^Merkwerk$")); }
+
+    // The same for a window whose caption matches the pattern `name`.
+    bool windowVisible(const QString& name) const {
         QProcess q;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("DISPLAY"), m_display);
         q.setProcessEnvironment(env);
         q.start(m_xdotool, {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                            QStringLiteral("--name"), QStringLiteral("^Merkwerk$")});
+                            QStringLiteral("--name"), name});
         q.waitForFinished(10000);
         return !q.readAllStandardOutput().trimmed().isEmpty();
     }
@@ -157,6 +160,25 @@ class TestStartup : public QObject {
         stop(first, code);
         QCOMPARE(code, 0);
         QVERIFY(!QFileInfo::exists(dataFolder() + QStringLiteral("active.mwk")));
+    }
+
+    // The notepad, shown when the program ends, is shown again at the next
+    // start (the end of the event loop closes every window; that close must
+    // not be taken for the user's).
+    void notepadShownAgainAfterRestart() {
+        if (m_xdotool.isEmpty()) {
+            QSKIP("xdotool is not installed: window visibility cannot be checked");
+        }
+        for (int round = 0; round < 2; ++round) {
+            QProcess* p = start();
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dataFolder() + QStringLiteral("active.mwk")),
+                                     30000);
+            QTRY_VERIFY_WITH_TIMEOUT(windowVisible(QStringLiteral("^Notizblock$")), 20000);
+            int code = -1;
+            stop(p, code);
+            QCOMPARE(code, 0);
+            QVERIFY(!QFileInfo::exists(dataFolder() + QStringLiteral("active.mwk")));
+        }
     }
 };
 

@@ -1,5 +1,8 @@
 #include "notes/ui/NoteGeometry.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
 #include <QtGlobal>
 #include <cmath>
 #include <limits>
@@ -115,6 +118,16 @@ QPoint PullOntoScreens(const QRect& window, const QList<QRect>& screens) {
     const int x = qMax(s.x(), qMin(window.x(), s.x() + s.width() - window.width()));
     const int y = qMax(s.y(), qMin(window.y(), s.y() + s.height() - window.height()));
     return {x, y};
+}
+
+void DragTo(QWidget& window, const QPoint& global, const QPoint& dragOffset) {
+    QRect target(global - dragOffset, window.size());
+    QScreen* screen = QGuiApplication::screenAt(global);
+    if (!screen)
+        screen = window.screen();
+    if (screen)
+        target.moveTopLeft(SnapToEdges(target, screen->availableGeometry()));
+    window.move(target.topLeft());
 }
 
 }  // namespace mw::NoteGeometry

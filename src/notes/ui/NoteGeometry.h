@@ -5,6 +5,8 @@
 #include <QRect>
 #include <QSize>
 
+class QWidget;
+
 namespace mw {
 
 // The eight resize handles of a resizable desktop note.
@@ -32,6 +34,11 @@ QPoint SnapToEdges(const QRect& window, const QRect& area, int distance = kSnapD
 // the nearest one (fully inside it where it fits); a window that touches any
 // screen keeps its place.
 QPoint PullOntoScreens(const QRect& window, const QList<QRect>& screens);
+
+// Moves `window` while it is dragged: its top-left corner follows the global
+// pointer position `global` at `dragOffset`, snapped to the edges of the
+// screen under the pointer (the window's own screen when none is).
+void DragTo(QWidget& window, const QPoint& global, const QPoint& dragOffset);
 
 }  // namespace NoteGeometry
 

@@ -1,6 +1,7 @@
 #include "notes/ui/TFormClipboard.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -167,6 +168,20 @@ void TFormClipboard::Button_SchliessenClick() {
     Save_Clipboard();
 }
 
+void TFormClipboard::closeEvent(QCloseEvent* event) {
+    // A close request of the window manager does what the close button does:
+    // hidden, unticked in the tray menu and saved so. The program's own close
+    // at its end only hides the window: the notepad was saved at sign-out and
+    // comes back as it was at the next start.
+    if (!event->spontaneous()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (m_shown)
+        Button_SchliessenClick();
+}
+
 void TFormClipboard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.drawImage(0, 0, m_background);
@@ -192,14 +207,7 @@ void TFormClipboard::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
     if (!m_dragging)
         return;
-    const QPoint global = event->globalPosition().toPoint();
-    QRect target(global - m_dragOffset, size());
-    QScreen* screen = QGuiApplication::screenAt(global);
-    if (!screen)
-        screen = this->screen();
-    if (screen)
-        target.moveTopLeft(NoteGeometry::SnapToEdges(target, screen->availableGeometry()));
-    move(target.topLeft());
+    NoteGeometry::DragTo(*this, event->globalPosition().toPoint(), m_dragOffset);
 }
 
 void TFormClipboard::mouseReleaseEvent(QMouseEvent* event) {

@@ -50,6 +50,7 @@ class TFormClipboard : public QWidget {
     void Button_SchliessenClick();
 
   protected:
+    void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

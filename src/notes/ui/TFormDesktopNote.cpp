@@ -1,14 +1,13 @@
 #include "notes/ui/TFormDesktopNote.h"
 
+#include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "notes/ui/DesktopNoteHost.h"
@@ -346,6 +345,18 @@ void TFormDesktopNote::showEvent(QShowEvent* event) {
         raise();  // also where no window manager keeps it on top
 }
 
+void TFormDesktopNote::closeEvent(QCloseEvent* event) {
+    // A desktop note has no close command: it goes only with its note
+    // (Delete_Notiz) or at sign-out. A close request of the window manager
+    // (some close a frameless window on a click) must not make it vanish.
+    // The program's own close (the end of the event loop closes every
+    // window) goes through, or the program could not end.
+    if (event->spontaneous())
+        event->ignore();
+    else
+        event->accept();
+}
+
 void TFormDesktopNote::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (isResizable(m_design)) {
@@ -429,14 +440,7 @@ void TFormDesktopNote::dragMove(QMouseEvent* event) {
     event->accept();
     if (!m_dragging)
         return;
-    const QPoint global = event->globalPosition().toPoint();
-    QRect target(global - m_dragOffset, size());
-    QScreen* screen = QGuiApplication::screenAt(global);
-    if (!screen)
-        screen = this->screen();
-    if (screen)
-        target.moveTopLeft(NoteGeometry::SnapToEdges(target, screen->availableGeometry()));
-    move(target.topLeft());
+    NoteGeometry::DragTo(*this, event->globalPosition().toPoint(), m_dragOffset);
 }
 
 void TFormDesktopNote::dragRelease(QMouseEvent* event) {

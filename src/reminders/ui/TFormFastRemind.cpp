@@ -1,9 +1,12 @@
 #include "reminders/ui/TFormFastRemind.h"
 
 #include <QGridLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMoveEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSpinBox>
 #include <exception>
 
@@ -61,15 +64,48 @@ QPoint TFormFastRemind::placeAt(const QPoint& pointer, const QSize& size) {
 }
 
 void TFormFastRemind::showAt(const QPoint& pointer) {
-    // The frame is known once the window has been shown a first time.
-    QSize outer = frameGeometry().size();
-    if (!testAttribute(Qt::WA_WState_Created) || outer.isEmpty())
-        outer = size();
-    move(placeAt(pointer, outer));
+    // The window manager's frame (title bar, borders) belongs to the window's
+    // outer size. It is known only while the window is shown: place with the
+    // frame last seen, and again once the frame of this showing is known.
+    m_pointer = pointer;
+    m_placePending = true;
+    move(placeAt(pointer, size() + m_frameExtra));
     show();
     raise();
     activateWindow();
     m_title->setFocus();
+    placeWithFrame();
+}
+
+void TFormFastRemind::placeWithFrame() {
+    if (!m_placePending || !isVisible())
+        return;
+    const QRect outer = frameGeometry();
+    if (outer.size() == size())
+        return;  // no frame yet (or none at all)
+    m_placePending = false;
+    m_frameExtra = outer.size() - size();
+    const QPoint target = placeAt(m_pointer, outer.size());
+    if (outer.topLeft() != target)
+        move(target);
+}
+
+void TFormFastRemind::moveEvent(QMoveEvent* event) {
+    QDialog::moveEvent(event);
+    placeWithFrame();
+}
+
+void TFormFastRemind::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    placeWithFrame();
+}
+
+void TFormFastRemind::hideEvent(QHideEvent* event) {
+    const QSize outer = frameGeometry().size();
+    if (outer != size())
+        m_frameExtra = outer - size();
+    m_placePending = false;
+    QDialog::hideEvent(event);
 }
 
 void TFormFastRemind::Button_UebernehmenClick() {

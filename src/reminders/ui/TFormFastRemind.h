@@ -34,13 +34,26 @@ class TFormFastRemind : public QDialog {
     QSpinBox* minutesEdit() const { return m_minutes; }
     QPushButton* acceptButton() const { return m_accept; }
 
+  protected:
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
   private:
+    // Places the window again once the window manager's frame is known.
+    void placeWithFrame();
+
     Session& m_session;
     ReminderList& m_list;
     QString m_firstSound;
     QLineEdit* m_title = nullptr;
     QSpinBox* m_minutes = nullptr;
     QPushButton* m_accept = nullptr;
+    // The pointer of the last showAt while the frame is not known yet.
+    QPoint m_pointer;
+    bool m_placePending = false;
+    // What the frame adds to the window's size, as last seen.
+    QSize m_frameExtra;
 };
 
 }  // namespace mw

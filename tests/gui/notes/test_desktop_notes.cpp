@@ -1,3 +1,4 @@
+#include <qtestspontaneevent.h>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QtTest>
@@ -61,6 +62,8 @@ class TestDesktopNotes : public QObject {
     void leftDragMovesAndSaves();
     void linksReachTheHost();
     void artworkKeepsKeyColourOutside();
+    void closeRequestKeepsTheNote_data();
+    void closeRequestKeepsTheNote();
 };
 
 void TestDesktopNotes::resizeRules_data() {
@@ -293,4 +296,27 @@ void TestDesktopNotes::artworkKeepsKeyColourOutside() {
 }
 
 QTEST_MAIN(TestDesktopNotes)
+// Some window managers send a close request to a frameless window on a plain
+// click; the note has no close command and must stay on the desktop. The
+// program's own close at its end must go through, or the program cannot end.
+void TestDesktopNotes::closeRequestKeepsTheNote_data() {
+    QTest::addColumn<int>("design");
+    for (int design = 1; design <= 7; ++design)
+        QTest::addRow("design %d", design) << design;
+}
+
+void TestDesktopNotes::closeRequestKeepsTheNote() {
+    QFETCH(int, design);
+    FakeHost host;
+    TFormDesktopNote note(host, QStringLiteral("{A}"), design, true);
+    note.show();
+    QCloseEvent request;
+    QSpontaneKeyEvent::setSpontaneous(&request);
+    QCoreApplication::instance()->notify(&note, &request);  // keeps it spontaneous
+    QVERIFY(!request.isAccepted());
+    QVERIFY(note.isVisible());
+    QVERIFY(host.deletes.isEmpty());
+    QVERIFY(note.close());  // the program's own close
+}
+
 #include "test_desktop_notes.moc"

@@ -1,3 +1,4 @@
+#include <qtestspontaneevent.h>
 #include <QAction>
 #include <QApplication>
 #include <QMouseEvent>
@@ -59,9 +60,11 @@ class TestNotepad : public QObject {
     void layoutOfTheWindow();
     void withoutFileShowsCentred();
     void typingSavesOnlyWhenTheTimerFires();
+    void closingSavesAtOnceAsHidden_data();
     void closingSavesAtOnceAsHidden();
     void trayHideAndShowRestoresTexts();
     void hiddenStateIsRestored();
+    void programEndKeepsItShown();
     void movingSavesThePosition();
 };
 
@@ -117,11 +120,23 @@ void TestNotepad::typingSavesOnlyWhenTheTimerFires() {
     QCOMPARE(QPoint(back.Left, back.Top), f.notepad.pos());
 }
 
+void TestNotepad::closingSavesAtOnceAsHidden_data() {
+    QTest::addColumn<bool>("byWindowManager");
+    QTest::newRow("close button") << false;
+    QTest::newRow("window manager") << true;
+}
+
 void TestNotepad::closingSavesAtOnceAsHidden() {
     Fixture f;
     f.notepad.Load_Clipboard(QRect(0, 0, 800, 600));
     f.notepad.field(3)->setPlainText(QStringLiteral("Termin"));
-    QTest::mouseClick(f.notepad.closeButton(), Qt::LeftButton);
+    QFETCH(bool, byWindowManager);
+    if (byWindowManager) {
+        QCloseEvent request;
+        QSpontaneKeyEvent::setSpontaneous(&request);
+        QCoreApplication::instance()->notify(&f.notepad, &request);  // keeps it spontaneous
+    } else
+        QTest::mouseClick(f.notepad.closeButton(), Qt::LeftButton);
     QVERIFY(!f.notepad.isVisible());
     QVERIFY(!f.tray.isChecked());
     const Notizblock back = f.reread();
@@ -179,4 +194,15 @@ void TestNotepad::movingSavesThePosition() {
 }
 
 QTEST_MAIN(TestNotepad)
+// The end of the event loop closes every window; the notepad, saved at
+// sign-out as shown, must stay stored as shown.
+void TestNotepad::programEndKeepsItShown() {
+    Fixture f;
+    f.notepad.Load_Clipboard(QRect(0, 0, 800, 600));
+    f.notepad.Save_Clipboard();
+    QVERIFY(f.notepad.close());
+    QVERIFY(f.reread().Shown);
+    QVERIFY(f.tray.isChecked());
+}
+
 #include "test_notepad.moc"
