@@ -35,11 +35,13 @@ QByteArray ToAnsi(const QString& text) {
 }
 
 QString FromAnsi(const QByteArray& bytes) {
-    QString out(bytes.size(), Qt::Uninitialized);
-    QChar* dst = out.data();
+    // Latin-1 everywhere but 0x80..0x9F, which are rare: convert fast, then mend.
+    QString out = QString::fromLatin1(bytes);
+    const auto* src = reinterpret_cast<const uint8_t*>(bytes.constData());
     for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = uint8_t(bytes[i]);
-        dst[i] = (b >= 0x80 && b < 0xA0) ? QChar(kHigh[b - 0x80]) : QChar(b);
+        if (src[i] >= 0x80 && src[i] < 0xA0) {
+            out[i] = QChar(kHigh[src[i] - 0x80]);
+        }
     }
     return out;
 }

@@ -9,8 +9,6 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cstring>
-#include <thread>
-#include <vector>
 
 #include "storage/Ansi.h"
 #include "storage/CodecError.h"
@@ -206,94 +204,28 @@ void WriteFileAtomically(const QString& path, const QByteArray& content, bool cr
 
 // ---- RecordWriter ----
 
-RecordWriter::RecordWriter(const QString& path) : m_path(path) {}
+RecordWriter::RecordWriter(const QString& path)
+    : m_path(path), m_encoder(std::make_unique<FieldEncoder>(FieldKey())) {}
 
 RecordWriter::~RecordWriter() = default;
-
-int RecordWriter::keyIndex(const QString& key) {
-    qsizetype at = m_keys.indexOf(key);
-    if (at < 0) {
-        at = m_keys.size();
-        m_keys.append(key);
-    }
-    return int(at);
-}
 
 void RecordWriter::header() {
     rawLine(VersionHeader());
 }
 
 void RecordWriter::rawLine(const QString& line) {
-    m_pending.append({line, -1});
+    m_content += ToAnsi(line);
+    m_content += "\r\n";
 }
 
 void RecordWriter::field(const QString& text) {
-    m_pending.append({text, keyIndex(FieldKey())});
+    m_encoder->append(m_content, text);
+    m_content += "\r\n";
 }
 
 void RecordWriter::fieldWithKey(const QString& text, const QString& key) {
-    m_pending.append({text, keyIndex(key)});
-}
-
-namespace {
-
-// Below this many lines a file is encoded on the calling thread alone.
-constexpr qsizetype kParallelLines = 4096;
-
-// Encodes lines [from, to) into `out`, CR LF after each.
-void EncodeLines(const QList<PendingLine>& lines, const QStringList& keys, qsizetype from,
-                 qsizetype to, QByteArray& out) {
-    std::vector<std::unique_ptr<FieldEncoder>> encoders(std::size_t(keys.size()));
-    for (qsizetype i = from; i < to; ++i) {
-        const auto& line = lines[i];
-        if (line.key < 0) {
-            out += ToAnsi(line.text);
-        } else {
-            auto& encoder = encoders[std::size_t(line.key)];
-            if (!encoder) {
-                encoder = std::make_unique<FieldEncoder>(keys[line.key]);
-            }
-            encoder->append(out, line.text);
-        }
-        out += "\r\n";
-    }
-}
-
-}  // namespace
-
-void RecordWriter::encodePending() const {
-    if (m_pending.isEmpty()) {
-        return;
-    }
-    const QList<PendingLine>& lines = m_pending;
-    const qsizetype n = lines.size();
-    const int threads = int(qBound(1u, std::thread::hardware_concurrency(), 8u));
-    if (n < kParallelLines || threads == 1) {
-        EncodeLines(lines, m_keys, 0, n, m_content);
-    } else {
-        std::vector<QByteArray> parts;
-        parts.resize(std::size_t(threads));
-        std::vector<std::thread> workers;
-        const qsizetype chunk = (n + threads - 1) / threads;
-        for (int t = 0; t < threads; ++t) {
-            const qsizetype from = qMin(n, t * chunk);
-            const qsizetype to = qMin(n, from + chunk);
-            workers.emplace_back(
-                [&, t, from, to] { EncodeLines(lines, m_keys, from, to, parts[std::size_t(t)]); });
-        }
-        for (auto& w : workers) {
-            w.join();
-        }
-        for (const QByteArray& part : parts) {
-            m_content += part;
-        }
-    }
-    m_pending.clear();
-}
-
-QByteArray RecordWriter::content() const {
-    encodePending();
-    return m_content;
+    FieldEncoder(key).append(m_content, text);
+    m_content += "\r\n";
 }
 
 void RecordWriter::intField(qint64 value) {
@@ -307,7 +239,7 @@ void RecordWriter::dateTimeNumberField(double days) {
 }
 
 void RecordWriter::commit(bool createCopies) {
-    WriteFileAtomically(m_path, content(), createCopies);
+    WriteFileAtomically(m_path, m_content, createCopies);
 }
 
 // ---- RecordReader ----
@@ -359,6 +291,7 @@ void RecordReader::split(const QByteArray& content, ReaderKind kind) {
         m_headerless = true;
         m_next = 0;
     }
+    m_legacy = IsLegacyVersion(m_version);
 }
 
 void RecordReader::fail(const QString& what) const {
@@ -374,7 +307,15 @@ QString RecordReader::rawLine() {
 }
 
 QString RecordReader::field() {
-    return Decode64(rawLine(), m_version);
+    const QString line = rawLine();
+    if (line.isEmpty() || m_legacy) {
+        return Decode64(line, m_version);
+    }
+    if (!m_decoder) {
+        m_decoder = std::make_shared<FieldDecoder>(FieldKey());
+    }
+    QString text;
+    return m_decoder->decode(line, text) ? text : QString();
 }
 
 QString RecordReader::fieldWithKey(const QString& key) {

@@ -10,6 +10,7 @@
 namespace mw {
 
 class FieldDecoder;
+class FieldEncoder;
 
 // The version text of this program; every file it writes starts with "[v3.3]".
 inline const QString kVersionText = QStringLiteral("v3.3");
@@ -72,16 +73,10 @@ class RecordReader {
     QString m_path;
     QString m_version;
     bool m_headerless = false;
+    bool m_legacy = false;  // fields in the legacy text form
     QStringList m_lines;
     qsizetype m_next = 0;
     std::shared_ptr<FieldDecoder> m_decoder;  // the field key, derived once per file
-};
-
-// A line a RecordWriter has not written yet: plain text, or a field to encode
-// under one of the writer's keys.
-struct PendingLine {
-    QString text;
-    int key = -1;  // index into the writer's keys; -1 for a plain line
 };
 
 // Collects a record file's lines and writes them crash-safely.
@@ -101,7 +96,7 @@ class RecordWriter {
     void dateTimeNumberField(double days);
 
     // The file's bytes as they will be written (CR LF after each line).
-    QByteArray content() const;
+    QByteArray content() const { return m_content; }
 
     // Writes the file: new content to a temporary file in the same folder,
     // flushed to disk; with createCopies the previous file's content becomes the
@@ -111,14 +106,9 @@ class RecordWriter {
     void commit(bool createCopies);
 
   private:
-    int keyIndex(const QString& key);
-    void encodePending() const;
-
     QString m_path;
-    QStringList m_keys;
-    // Fields are encoded when the content is needed, large files on several cores.
-    mutable QList<PendingLine> m_pending;
-    mutable QByteArray m_content;
+    QByteArray m_content;
+    std::unique_ptr<FieldEncoder> m_encoder;  // the field key, derived once per file
 };
 
 // Companion names: "remdata.mwk" -> "remdata.bak" / "remdata.err".
