@@ -18,21 +18,17 @@
 #include "notes/ui/IdeasPage.h"
 #include "storage/Clock.h"
 #include "storage/ScriptedPrompter.h"
+#include "support/SessionFixture.h"
 
 using namespace mw;
 
 namespace {
 
-struct Fixture {
-    QTemporaryDir dir;
-    FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0))};
-    ScriptedPrompter prompter;
-    Session session{clock, prompter};
+struct Fixture : test::SessionFixture {
     Ideen ideen{session};
     IdeasPage page{ideen};
 
-    Fixture() {
-        session.Current_Output = dir.path() + QLatin1Char('/');
+    Fixture() : SessionFixture(QDateTime(QDate(2026, 3, 14), QTime(10, 0))) {
         session.Current_User = QStringLiteral("Anna");
         page.resize(553, 600);
     }

@@ -14,23 +14,19 @@
 #include "platform/StubDesktopWindow.h"
 #include "storage/Clock.h"
 #include "storage/ScriptedPrompter.h"
+#include "support/SessionFixture.h"
 
 using namespace mw;
 
 namespace {
 
 // A signed-in user with an empty data folder, the notepad and its tray item.
-struct Fixture {
-    QTemporaryDir dir;
-    FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0))};
-    ScriptedPrompter prompter;
-    Session session{clock, prompter};
+struct Fixture : test::SessionFixture {
     Notizblock data{session};
     TFormClipboard notepad{data, session};
     QAction tray;
 
-    Fixture() {
-        session.Current_Output = dir.path() + QLatin1Char('/');
+    Fixture() : SessionFixture(QDateTime(QDate(2026, 3, 14), QTime(10, 0))) {
         session.Current_User = QStringLiteral("Anna");
         tray.setCheckable(true);
         tray.setChecked(true);

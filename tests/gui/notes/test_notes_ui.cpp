@@ -18,6 +18,7 @@
 #include "notes/ui/TFormNote.h"
 #include "storage/Clock.h"
 #include "storage/ScriptedPrompter.h"
+#include "support/SessionFixture.h"
 
 using namespace mw;
 
@@ -25,16 +26,11 @@ namespace {
 
 // The program's main window with the notes windows wired in, for a user
 // whose data folder holds a notes file with one desktop note.
-struct Fixture {
-    QTemporaryDir dir;
-    FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0))};
-    ScriptedPrompter prompter;
-    Session session{clock, prompter};
+struct Fixture : test::SessionFixture {
     TFormMain formMain{session};
     NotesUi ui{session, formMain};
 
-    Fixture() {
-        session.Current_Output = dir.path() + QLatin1Char('/');
+    Fixture() : SessionFixture(QDateTime(QDate(2026, 3, 14), QTime(10, 0))) {
         session.Current_User = QStringLiteral("Anna");
     }
     void load(ModuleSlot slot) { session.module(slot).load(); }

@@ -22,24 +22,20 @@
 #include "notes/ui/TFormNote.h"
 #include "storage/Clock.h"
 #include "storage/ScriptedPrompter.h"
+#include "support/SessionFixture.h"
 
 using namespace mw;
 
 namespace {
 
 // A signed-in user with an empty data folder and the windows of the notes.
-struct Fixture {
-    QTemporaryDir dir;
-    FixedClock clock{QDateTime(QDate(2026, 3, 14), QTime(10, 0))};
-    ScriptedPrompter prompter;
-    Session session{clock, prompter};
+struct Fixture : test::SessionFixture {
     Notizen notizen{session};
     DesktopNotes desktop{notizen};
     TFormNote editor{notizen};
     NotesPage page{notizen, editor};
 
-    Fixture() {
-        session.Current_Output = dir.path() + QLatin1Char('/');
+    Fixture() : SessionFixture(QDateTime(QDate(2026, 3, 14), QTime(10, 0))) {
         session.Current_User = QStringLiteral("Anna");
         QObject::connect(&desktop, &DesktopNotes::editRequested, &editor, &TFormNote::openChange);
         notizen.Load_Notizen();
