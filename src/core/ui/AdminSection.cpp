@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/ui/AppFont.h"
+#include "core/ui/HouseColors.h"
 
 namespace mw {
 
@@ -11,7 +12,7 @@ QLabel* AddSectionHeading(QVBoxLayout* layout, QWidget* parent, const QString& h
     auto* label = new QLabel(heading, parent);
     label->setFont(AppFont(12, true));
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, QColor(22, 89, 171));
+    pal.setColor(QPalette::WindowText, kTitleBlue);
     label->setPalette(pal);
     layout->addWidget(label);
     return label;

@@ -23,6 +23,7 @@
 #include "core/ui/AppFont.h"
 #include "core/ui/Artwork.h"
 #include "core/ui/HistoryPage.h"
+#include "core/ui/HouseColors.h"
 #include "core/ui/MenuLabel.h"
 #include "core/ui/PagePanel.h"
 
@@ -30,11 +31,8 @@ namespace mw {
 
 namespace {
 
-const QColor kNavBackground(57, 163, 249);
 const QColor kCurrentLabel(254, 234, 120);
 const QColor kHoverLabel(254, 244, 192);
-const QColor kSideBackground(225, 238, 253);
-const QColor kTitleColor(22, 89, 171);
 
 struct PageInfo {
     MainPage page;
@@ -265,7 +263,7 @@ void TFormMain::buildWindow() {
     auto* nav = new QWidget(central);
     nav->setObjectName(QStringLiteral("Panel_Menu"));
     nav->setFixedHeight(20);
-    fillBackground(nav, kNavBackground);
+    fillBackground(nav, kNavBlue);
     auto* navLayout = new QHBoxLayout(nav);
     navLayout->setContentsMargins(10, 0, 10, 0);
     navLayout->setSpacing(16);
@@ -292,7 +290,7 @@ void TFormMain::buildWindow() {
     auto* side = new QWidget(central);
     side->setObjectName(QStringLiteral("Panel_Side"));
     side->setFixedWidth(188);
-    fillBackground(side, kSideBackground);
+    fillBackground(side, kSideBlue);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(12, 14, 12, 12);
     sideLayout->setSpacing(8);
@@ -305,7 +303,7 @@ void TFormMain::buildWindow() {
     m_ui->Label_Title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     {
         QPalette pal = m_ui->Label_Title->palette();
-        pal.setColor(QPalette::WindowText, kTitleColor);
+        pal.setColor(QPalette::WindowText, kTitleBlue);
         m_ui->Label_Title->setPalette(pal);
     }
     sideLayout->addWidget(m_ui->Label_Title);
@@ -320,7 +318,7 @@ void TFormMain::buildWindow() {
         QFont f = AppFont();
         f.setUnderline(true);
         link->setFont(f);
-        link->setColor(kTitleColor);
+        link->setColor(kTitleBlue);
         link->setAlignment(Qt::AlignRight);
         sideLayout->addWidget(link);
     }

@@ -14,14 +14,12 @@
 #include "core/UserAdmin.h"
 #include "core/ui/AppFont.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/HouseColors.h"
 #include "core/ui/TFormMain.h"
 
 namespace mw {
 
 namespace {
-
-const QColor kSide(225, 238, 253);
-const QColor kTitle(22, 89, 171);
 
 QLabel* numberBadge(const QString& number, QWidget* parent) {
     auto* badge = new QLabel(number, parent);
@@ -37,7 +35,7 @@ QLabel* stepTitle(const QString& text, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setFont(AppFont(12, true));
     QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, kTitle);
+    pal.setColor(QPalette::WindowText, kTitleBlue);
     label->setPalette(pal);
     return label;
 }
@@ -75,7 +73,7 @@ TFormUser::TFormUser(UserAdmin& admin, QWidget* parent) : QDialog(parent), m_adm
     side->setAutoFillBackground(true);
     {
         QPalette pal = side->palette();
-        pal.setColor(QPalette::Window, kSide);
+        pal.setColor(QPalette::Window, kSideBlue);
         side->setPalette(pal);
     }
     auto* sideLayout = new QVBoxLayout(side);

@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "core/Session.h"
+#include "core/ui/HouseColors.h"
 #include "notes/Ideen.h"
 #include "notes/ui/UiErrors.h"
 #include "notes/ui/ViewPrinter.h"
@@ -176,7 +177,7 @@ void IdeasPage::rebuild() {
             heading->setFirstColumnSpanned(true);
             heading->setFlags(Qt::ItemIsEnabled);
             heading->setFont(0, bold);
-            heading->setForeground(0, QColor(22, 89, 171));
+            heading->setForeground(0, kTitleBlue);
             for (const auto& idea : list.ideas()) {
                 if (idea->group != group)
                     continue;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "core/Session.h"
+#include "core/ui/HouseColors.h"
 #include "notes/Notizen.h"
 #include "notes/ui/TFormNote.h"
 #include "notes/ui/UiErrors.h"
@@ -45,7 +46,7 @@ QIcon nodePicture(int kind) {
         p.setPen(QColor(57, 120, 200));
         p.setBrush(QColor(255, 255, 215));
         p.drawPolygon(sheet);
-        p.setPen(QColor(57, 163, 249));
+        p.setPen(kNavBlue);
         for (int y = 6; y <= 12; y += 3)
             p.drawLine(QPointF(5.5, y + 0.5), QPointF(11.5, y + 0.5));
     }

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include "core/ui/HouseColors.h"
 #include "notes/ui/DesktopNoteHost.h"
 #include "notes/ui/NoteArtwork.h"
 #include "notes/ui/NoteLink.h"
@@ -20,8 +21,6 @@ namespace mw {
 
 namespace {
 
-const QColor kBlue(57, 163, 249);
-const QColor kPanel1(225, 238, 253);
 const QColor kPanel2(255, 255, 215);
 const QColor kFrame2(255, 255, 111);
 const QColor kTitleBox2(255, 255, 236);
@@ -155,7 +154,7 @@ void TFormDesktopNote::buildPlain() {
     };
 
     if (one) {
-        QFrame* top = bar(kBlue);
+        QFrame* top = bar(kNavBlue);
         auto* topLayout = new QHBoxLayout(top);
         topLayout->setContentsMargins(4, 0, 4, 0);
         m_dateLabel = new QLabel(top);
@@ -177,7 +176,7 @@ void TFormDesktopNote::buildPlain() {
     m_titleEdit->setFocusPolicy(Qt::ClickFocus);
     if (one) {
         m_titleEdit->setFrame(false);
-        plainBox(m_titleEdit, kPanel1);
+        plainBox(m_titleEdit, kSideBlue);
     } else {
         m_titleEdit->setStyleSheet(
             QStringLiteral("QLineEdit { background: rgb(255,255,236); color: black;"
@@ -191,11 +190,11 @@ void TFormDesktopNote::buildPlain() {
     m_descEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_descEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_descEdit->document()->setDocumentMargin(1);
-    plainBox(m_descEdit, one ? kPanel1 : kPanel2);
+    plainBox(m_descEdit, one ? kSideBlue : kPanel2);
     middle->addWidget(m_descEdit, 1);
     outer->addLayout(middle, 1);
 
-    QFrame* bottom = bar(one ? kBlue : QColor(Qt::white));
+    QFrame* bottom = bar(one ? kNavBlue : QColor(Qt::white));
     auto* bottomLayout = new QHBoxLayout(bottom);
     bottomLayout->setContentsMargins(5, 0, 5, 0);
     const QColor linkColour = one ? QColor(Qt::white) : QColor(Qt::black);
@@ -361,8 +360,8 @@ void TFormDesktopNote::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (isResizable(m_design)) {
         const bool one = m_design == 1;
-        p.fillRect(rect(), one ? kPanel1 : kPanel2);
-        p.setPen(one ? kBlue : kFrame2);
+        p.fillRect(rect(), one ? kSideBlue : kPanel2);
+        p.setPen(one ? kNavBlue : kFrame2);
         p.setBrush(Qt::NoBrush);
         p.drawRect(rect().adjusted(0, 0, -1, -1));
         return;

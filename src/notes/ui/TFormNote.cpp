@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "core/Session.h"
+#include "core/ui/HouseColors.h"
 #include "notes/Notizen.h"
 #include "notes/ui/NoteArtwork.h"
 #include "notes/ui/TFormDesktopNote.h"
@@ -59,7 +60,7 @@ TFormNote::TFormNote(Notizen& notizen, QWidget* parent)
     side->setFixedWidth(170);
     side->setAutoFillBackground(true);
     QPalette sp = side->palette();
-    sp.setColor(QPalette::Window, QColor(225, 238, 253));
+    sp.setColor(QPalette::Window, kSideBlue);
     side->setPalette(sp);
     auto* sideLayout = new QVBoxLayout(side);
     sideLayout->setContentsMargins(12, 16, 12, 12);
@@ -69,7 +70,7 @@ TFormNote::TFormNote(Notizen& notizen, QWidget* parent)
     tf.setPixelSize(19);
     sideTitle->setFont(tf);
     QPalette tp = sideTitle->palette();
-    tp.setColor(QPalette::WindowText, QColor(22, 89, 171));
+    tp.setColor(QPalette::WindowText, kTitleBlue);
     sideTitle->setPalette(tp);
     sideLayout->addWidget(sideTitle);
     sideLayout->addWidget(hint(QStringLiteral("Erstellen Sie Notizen, die Sie in Merkwerk "

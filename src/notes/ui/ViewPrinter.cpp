@@ -1,4 +1,5 @@
 #include "notes/ui/ViewPrinter.h"
+#include "core/ui/HouseColors.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -21,7 +22,7 @@ QPixmap printerPicture() {
     p.setPen(QPen(QColor(60, 70, 90), 2));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(26, 4, 44, 30));  // paper
-    p.setBrush(QColor(57, 163, 249));
+    p.setBrush(kNavBlue);
     p.drawRoundedRect(QRectF(8, 30, 80, 32), 6, 6);  // body
     p.setBrush(Qt::white);
     p.drawRect(QRectF(24, 52, 48, 24));  // printed sheet

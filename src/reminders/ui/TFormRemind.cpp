@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "core/Session.h"
+#include "core/ui/HouseColors.h"
 #include "platform/SoundPlayer.h"
 #include "reminders/ReminderList.h"
 #include "reminders/ReminderSchedule.h"
@@ -150,7 +151,7 @@ QWidget* TFormRemind::buildSidePanel() {
     panel->setFixedWidth(170);
     panel->setAutoFillBackground(true);
     QPalette pal = panel->palette();
-    pal.setColor(QPalette::Window, QColor(225, 238, 253));
+    pal.setColor(QPalette::Window, kSideBlue);
     panel->setPalette(pal);
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(14, 18, 10, 18);
@@ -160,7 +161,7 @@ QWidget* TFormRemind::buildSidePanel() {
     f.setPointSize(12);
     f.setBold(true);
     head->setFont(f);
-    head->setStyleSheet(QStringLiteral("color: rgb(22, 89, 171);"));
+    head->setStyleSheet(QStringLiteral("color: %1;").arg(kTitleBlue.name()));
     layout->addWidget(head);
     const QStringList steps = {QStringLiteral("Titel"), QStringLiteral("Beschreibung"),
                                QStringLiteral("Zeitpunkt"), QStringLiteral("Art"),
@@ -486,7 +487,7 @@ void TFormRemind::showPage() {
         QFont f = m_stepLabels[i]->font();
         f.setBold(current);
         m_stepLabels[i]->setFont(f);
-        m_stepLabels[i]->setStyleSheet(current ? QStringLiteral("color: rgb(22, 89, 171);")
+        m_stepLabels[i]->setStyleSheet(current ? QStringLiteral("color: %1;").arg(kTitleBlue.name())
                                                : QStringLiteral("color: rgb(90, 90, 90);"));
     }
 }
