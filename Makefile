@@ -1,7 +1,8 @@
 # Merkwerk: `make run` and `make test` do all set-up on a fresh Debian machine.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS ?=
+# `make test` builds with compiler warnings as errors.
+CMAKE_FLAGS ?= -DMERKWERK_WERROR=ON
 
 .PHONY: all deps configure build run test bench format clean
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "core/HotKeyText.h"
 #include "platform/GlobalHotkey.h"
@@ -62,11 +63,30 @@ QString Session::nowText() const {
     return DateTimeToText(m_clock.now());
 }
 
-void Session::Add_Verlauf(const QString& cDate, const QString& cTyp, const QString& cTitel,
+bool Session::Add_Verlauf(const QString& cDate, const QString& cTyp, const QString& cTitel,
                           const QString& cAktion) {
     m_history.add(cDate, cTyp, cTitel, cAktion);
     emit historyChanged();
-    Save_Verlauf();
+    try {
+        Save_Verlauf();
+    } catch (const MessageError& e) {
+        if (!m_historyFailureShown) {
+            // Shown after the operation that logs, never inside it: a box's
+            // event loop must not run the reminder timer or another command
+            // while the caller is half way through its work.
+            m_historyFailureShown = true;
+            const QString text = QStringLiteral(
+                                     "Der Verlauf konnte nicht gespeichert werden. Die Änderung "
+                                     "selbst ist gespeichert; ihr Eintrag wird beim nächsten "
+                                     "Speichern des Verlaufs nachgetragen.\r\r") +
+                                 e.message();
+            QTimer::singleShot(
+                0, this, [this, text] { m_prompter.error(QStringLiteral("Merkwerk"), text); });
+        }
+        return false;
+    }
+    m_historyFailureShown = false;
+    return true;
 }
 
 void Session::Load_Verlauf() {
@@ -93,21 +113,40 @@ bool Session::Verlauf_leeren() {
     return true;
 }
 
-void Session::registerModule(ModuleSlot slot, ModuleHooks hooks) {
-    m_modules[int(slot)] = std::move(hooks);
+ModuleRegistration::ModuleRegistration(Session& session, ModuleSlot slot, Module& module)
+    : m_session(session), m_slot(slot), m_module(module) {
+    m_session.plug(slot, &module);
 }
 
-void Session::registerSignOut(std::function<void()> hook) {
-    m_signOutHooks.append(std::move(hook));
+ModuleRegistration::~ModuleRegistration() {
+    m_session.unplug(m_slot, &m_module);
+}
+
+void Session::plug(ModuleSlot slot, Module* module) {
+    Q_ASSERT(!m_modules[std::size_t(slot)]);
+    m_modules[std::size_t(slot)] = module;
+}
+
+void Session::unplug(ModuleSlot slot, const Module* module) {
+    if (m_modules[std::size_t(slot)] == module) {
+        m_modules[std::size_t(slot)] = nullptr;
+    }
+}
+
+// Runs a step for every plugged module in slot order; a failure of one module
+// is shown and the next one goes on.
+template <typename Step>
+void Session::forEachModule(Step step) {
+    for (Module* m : m_modules) {
+        if (m) {
+            ReportingFailures(m_prompter, [&] { step(*m); });
+        }
+    }
 }
 
 void Session::Load_Data() {
     emit dataAboutToLoad();
-    for (ModuleSlot slot : {ModuleSlot::Ideen, ModuleSlot::Notizen, ModuleSlot::Erinnerungen}) {
-        if (const auto& hook = module(slot).deleteAll) {
-            hook();
-        }
-    }
+    forEachModule([](Module& m) { m.clear(); });
     m_history.clear();
     emit historyChanged();
 
@@ -120,19 +159,14 @@ void Session::Load_Data() {
     Editing_Idea.clear();
     May_Close = false;
 
-    const auto load = [this](ModuleSlot slot) {
-        if (const auto& hook = module(slot).load) {
-            ReportingFailures(m_prompter, hook);
+    for (std::size_t slot = 0; slot < m_modules.size(); ++slot) {
+        if (ModuleSlot(slot) == ModuleSlot::Calendar) {
+            Load_Verlauf();  // the history comes between the ideas and the calendar
         }
-    };
-    load(ModuleSlot::Erinnerungen);
-    load(ModuleSlot::Notizen);
-    load(ModuleSlot::Ideen);
-    Load_Verlauf();
-    load(ModuleSlot::Calendar);
-    load(ModuleSlot::Todo);
-    load(ModuleSlot::Addresses);
-    load(ModuleSlot::Clipboard);
+        if (Module* m = m_modules[slot]) {
+            ReportingFailures(m_prompter, [m] { m->load(); });
+        }
+    }
 
     // The in-use marker: created empty, or truncated.
     if (!Current_Output.isEmpty()) {
@@ -150,26 +184,16 @@ void Session::Load_Data() {
 }
 
 void Session::Exit_User(bool sData) {
-    for (const auto& hook : m_signOutHooks) {
-        if (hook) {
-            ReportingFailures(m_prompter, hook);
-        }
-    }
+    forEachModule([](Module& m) { m.signOut(); });
     if (!Current_Output.isEmpty() && QFileInfo(Current_Output).isDir()) {
-        if (const auto& save = module(ModuleSlot::Calendar).save) {
-            ReportingFailures(m_prompter, save);
-        }
+        flushModules();
         ReportingFailures(m_prompter, [this] { Save_Settings(); });
     }
     if (!Current_Output.isEmpty()) {
         QFile::remove(dataFile(QStringLiteral("active.mwk")));
     }
     if (sData) {
-        for (ModuleSlot slot : {ModuleSlot::Erinnerungen, ModuleSlot::Ideen, ModuleSlot::Notizen}) {
-            if (const auto& hook = module(slot).deleteAll) {
-                hook();
-            }
-        }
+        forEachModule([](Module& m) { m.clear(); });
         m_users.Delete_Benutzer(QString(), true);
         emit usersChanged();
     }
@@ -183,6 +207,10 @@ void Session::Exit_User(bool sData) {
     m_settings.RestoreFolder = kFolderDefault;
     unregisterHotKey();
     emit signedOut(sData);
+}
+
+void Session::flushModules() {
+    forEachModule([](Module& m) { m.flush(); });
 }
 
 void Session::Load_Settings() {

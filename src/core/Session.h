@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/History.h"
+#include "core/Module.h"
 #include "core/Settings.h"
 #include "core/UserList.h"
 
@@ -14,18 +15,6 @@ namespace mw {
 class Clock;
 class Prompter;
 class GlobalHotkey;
-
-// The modules whose record files Load_Data reads, in its fixed order (the
-// history is read between the ideas and the calendar).
-enum class ModuleSlot { Erinnerungen, Notizen, Ideen, Calendar, Todo, Addresses, Clipboard };
-inline constexpr int kModuleSlotCount = 7;
-
-// What a module plugs into the load sequence. Every hook may be empty.
-struct ModuleHooks {
-    std::function<void()> load;       // fill the collection from Current_Output
-    std::function<void()> deleteAll;  // remove every record from memory (no file, no history)
-    std::function<void()> save;       // write the whole collection
-};
 
 // The application state of a running program, without any window: folders, the
 // signed-in user, option values, the history, and the load sequence. The main
@@ -82,7 +71,13 @@ class Session : public QObject {
 
     // The history ("Verlauf").
     History& history() { return m_history; }
-    void Add_Verlauf(const QString& cDate, const QString& cTyp, const QString& cTitel,
+    // Logs a change that is already applied and saved: the entry goes into the
+    // history and "hisdata.mwk" is written. A failed write never undoes the
+    // change and never throws: the entry stays in memory (the next history save
+    // writes it) and the failure is shown once, after the logging operation
+    // has returned, until a history save succeeds again. Returns false when
+    // the file was not written.
+    bool Add_Verlauf(const QString& cDate, const QString& cTyp, const QString& cTitel,
                      const QString& cAktion);
 
     // "hisdata.mwk" of the signed-in user (nothing is written while no data
@@ -93,23 +88,23 @@ class Session : public QObject {
     // soll?"; on Yes empties the history and saves. Returns true on Yes.
     bool Verlauf_leeren();
 
-    // Load sequence.
-    void registerModule(ModuleSlot slot, ModuleHooks hooks);
-    const ModuleHooks& module(ModuleSlot slot) const { return m_modules[int(slot)]; }
-    // Runs first in Exit_User (the password safe logs out here).
-    void registerSignOut(std::function<void()> hook);
+    // The module plugged into a slot (ModuleRegistration), or null.
+    Module* module(ModuleSlot slot) const { return m_modules[std::size_t(slot)]; }
 
-    // Loads everything of the signed-in user in the fixed order: delete-all
-    // hooks and the history emptied, Load_Settings, the start values, the
-    // modules' loaders (history between ideas and calendar), the in-use marker
+    // Loads everything of the signed-in user in the fixed order: every module
+    // cleared and the history emptied, Load_Settings, the start values, the
+    // modules' loads (history between ideas and calendar), the in-use marker
     // "active.mwk", Save_Handle, the user panel text, the update check request.
     void Load_Data();
-    // Signs the current user out: sign-out hooks; when the data folder exists
-    // the calendar's save hook and Save_Settings; deletes "active.mwk"; with
-    // sData every reminder, idea and note and every user is removed from
-    // memory; options reset (hotkey off, "Alt+A", backup copies on, folder
+    // Signs the current user out: every module's sign-out step; when the data
+    // folder exists every module's sign-out save and Save_Settings; deletes
+    // "active.mwk"; with sData every module is cleared and every user removed
+    // from memory; options reset (hotkey off, "Alt+A", backup copies on, folder
     // fields "C:\"); the hotkey is released.
     void Exit_User(bool sData);
+    // Every module writes what is not on disk yet (see Module::flush); a
+    // failure is shown and the next module goes on.
+    void flushModules();
 
     // The user list.
     UserList& users() { return m_users; }
@@ -168,11 +163,17 @@ class Session : public QObject {
     void userPanelChanged(const QString& text);
 
   private:
+    friend class ModuleRegistration;
+    void plug(ModuleSlot slot, Module* module);
+    void unplug(ModuleSlot slot, const Module* module);
+    template <typename Step>
+    void forEachModule(Step step);
+
     Clock& m_clock;
     Prompter& m_prompter;
     History m_history;
-    std::array<ModuleHooks, kModuleSlotCount> m_modules;
-    QList<std::function<void()>> m_signOutHooks;
+    std::array<Module*, kModuleSlotCount> m_modules{};
+    bool m_historyFailureShown = false;
     UserList m_users;
     Settings m_settings;
     GlobalHotkey* m_hotkey = nullptr;

@@ -54,13 +54,18 @@ QString Ideen::DeleteQuestion() {
     return QStringLiteral("Sind Sie sicher, dass die gewählte Idee gelöscht werden soll?");
 }
 
-void Ideen::registerWith(Session& session) {
-    session.registerModule(ModuleSlot::Ideen, ModuleHooks{[this] { Load_Ideen(); },
-                                                          [this] {
-                                                              Delete_Idee(QString(), true);
-                                                              m_session.Editing_Idea.clear();
-                                                          },
-                                                          [this] { Save_Ideen(); }});
+void Ideen::clear() {
+    Delete_Idee(QString(), true);
+    m_session.Editing_Idea.clear();
+    m_unsaved = false;
+    m_list.notifyChanged();
+    emit editorReset();
+}
+
+void Ideen::flush() {
+    if (m_unsaved) {
+        Save_Ideen();
+    }
 }
 
 // --- file layout ---
@@ -137,9 +142,11 @@ LoadOutcome Ideen::Load_Ideen() {
 }
 
 void Ideen::Save_Ideen() {
+    m_unsaved = true;
     RecordWriter w(filePath());
     WriteIdeen(w, m_list, ColumnToSort_Ideen);
     w.commit(m_session.CreateCopies);
+    m_unsaved = false;
 }
 
 void Ideen::Delete_Idee(const QString& cClassID, bool cAll) {

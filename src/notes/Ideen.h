@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/Module.h"
 #include "notes/IdeaList.h"
 #include "storage/LoadWithRecovery.h"
 
@@ -16,7 +17,8 @@ class Session;
 
 // The ideas module: the idea list, the ideas file "idedata.mwk" and the
 // headless logic of the ideas page (the page forwards its field events here).
-class Ideen : public QObject {
+// As a module of the load sequence it loads and clears the list.
+class Ideen : public QObject, public Module {
     Q_OBJECT
   public:
     explicit Ideen(Session& session, QObject* parent = nullptr);
@@ -30,7 +32,13 @@ class Ideen : public QObject {
     // Sort column: 0 "Titel", 1 "Inhalt"; stored at the end of the file.
     int ColumnToSort_Ideen = 0;
 
-    void registerWith(Session& session);
+    // Module: load() is Load_Ideen; clear() removes every idea, forgets the
+    // edited idea and resets the editor; flush() writes the list when
+    // its last save failed.
+    void load() override { Load_Ideen(); }
+    void clear() override;
+    void flush() override;
+    bool unsaved() const { return m_unsaved; }
 
     // Appends the stored ideas to the list (through the "Ladefehler" recovery)
     // and restores ColumnToSort_Ideen where the file has it. Does not sort. A
@@ -80,6 +88,7 @@ class Ideen : public QObject {
   private:
     Session& m_session;
     IdeaList m_list;
+    bool m_unsaved = false;
 };
 
 }  // namespace mw

@@ -42,15 +42,17 @@ QString Notizen::filePath() const {
     return m_session.dataFile(kNotesFile);
 }
 
-void Notizen::registerWith(Session& session) {
-    session.registerModule(ModuleSlot::Notizen, ModuleHooks{[this] { Load_Notizen(); },
-                                                            [this] {
-                                                                Delete_Notiz(QString(), true,
-                                                                             false);
-                                                                clearTree();
-                                                                m_tree.notifyChanged();
-                                                            },
-                                                            [this] { Save_Notizen(); }});
+void Notizen::clear() {
+    Delete_Notiz(QString(), true, false);
+    clearTree();
+    m_unsaved = false;
+    m_tree.notifyChanged();
+}
+
+void Notizen::flush() {
+    if (m_unsaved) {
+        Save_Notizen();
+    }
 }
 
 QString Notizen::NewClassID() {
@@ -223,9 +225,11 @@ LoadOutcome Notizen::Load_Notizen() {
 }
 
 void Notizen::Save_Notizen(const NoteNode* Node, const QString& S) {
+    m_unsaved = true;
     RecordWriter w(filePath());
     WriteNotizen(w, m_tree, Node, S);
     w.commit(m_session.CreateCopies);
+    m_unsaved = false;
 }
 
 void Notizen::Delete_Notiz(const QString& cClassID, bool cAll, bool cAddVerlauf) {

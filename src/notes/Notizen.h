@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "core/Module.h"
 #include "notes/NotesTree.h"
 #include "storage/LoadWithRecovery.h"
 
@@ -27,8 +28,9 @@ struct NoteEditorValues {
 
 // The notes module: the notes tree, the notes file "notdata.mwk" and the
 // operations that create, change and delete notes. Desktop windows are the
-// window side's: it listens to showNotizRequested / closeNotizRequested.
-class Notizen : public QObject {
+// window side's: it listens to showNotizRequested / closeNotizRequested. As a
+// module of the load sequence it loads and clears the tree.
+class Notizen : public QObject, public Module {
     Q_OBJECT
   public:
     explicit Notizen(Session& session, QObject* parent = nullptr);
@@ -39,8 +41,13 @@ class Notizen : public QObject {
     const NotesTree& tree() const { return m_tree; }
     QString filePath() const;  // Current_Output + "notdata.mwk"
 
-    // Puts load, delete-all and save into the session's load sequence.
-    void registerWith(Session& session);
+    // Module: load() is Load_Notizen; clear() removes every note and category
+    // (no file, no history); flush() writes the tree when its last
+    // save failed.
+    void load() override { Load_Notizen(); }
+    void clear() override;
+    void flush() override;
+    bool unsaved() const { return m_unsaved; }
 
     // Rebuilds the tree from "notdata.mwk" (through the "Ladefehler" recovery),
     // or adds the three default categories when there is no file; sorts; asks
@@ -121,6 +128,7 @@ class Notizen : public QObject {
 
     Session& m_session;
     NotesTree m_tree;
+    bool m_unsaved = false;
 };
 
 }  // namespace mw

@@ -30,7 +30,7 @@ xcb_atom_t atom(xcb_connection_t* c, const char* name) {
 xcb_window_t rootOf(xcb_connection_t* c) {
     const xcb_setup_t* setup = xcb_get_setup(c);
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
-    return it.data ? it.data->root : XCB_WINDOW_NONE;
+    return it.data ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 // Adds or removes window states. A shown window asks the window manager with a

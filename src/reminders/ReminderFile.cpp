@@ -289,7 +289,9 @@ void ReminderList::Save_Erinnerungen(const ReminderEntry* Item, const QString& S
     if (!m_session) {
         return;
     }
+    m_unsaved = true;
     Save_Erinnerungen(filePath(), m_session->CreateCopies, Item, S);
+    m_unsaved = false;
 }
 
 void ReminderList::Save_Erinnerungen(const QString& path, bool createCopies,

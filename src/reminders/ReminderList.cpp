@@ -61,6 +61,7 @@ void ReminderList::clear() {
     while (!m_entries.empty()) {
         m_entries.pop_back();
     }
+    m_unsaved = false;
     emit changed();
 }
 
@@ -135,11 +136,10 @@ void ReminderList::Delete_Erinnerung(const QString& cClassID, bool cAll) {
     }
 }
 
-void RegisterReminders(Session& session, ReminderList& list) {
-    session.registerModule(ModuleSlot::Erinnerungen,
-                           ModuleHooks{[&list] { list.Load_Erinnerungen(); },
-                                       [&list] { list.Delete_Erinnerung(QString(), true); },
-                                       [&list] { list.Save_Erinnerungen(); }});
+void ReminderList::flush() {
+    if (m_unsaved) {
+        Save_Erinnerungen();
+    }
 }
 
 }  // namespace mw

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/Module.h"
 #include "reminders/ReminderEntry.h"
 #include "storage/LoadWithRecovery.h"
 #include "storage/RecordFile.h"
@@ -19,8 +20,10 @@ inline const QString kReminderFileName = QStringLiteral("remdata.mwk");
 
 // The signed-in user's reminders, in display order (which is the file order).
 // Entries are owned by the list and keep their address until removed, so a
-// page may hold ReminderEntry pointers between changes.
-class ReminderList : public QObject {
+// page may hold ReminderEntry pointers between changes. As a module of the
+// load sequence it loads "remdata.mwk", clears itself, and on sign-out writes
+// the list again when its last save failed.
+class ReminderList : public QObject, public Module {
     Q_OBJECT
   public:
     // Without a session the list works on explicit paths only (tools, tests).
@@ -43,8 +46,6 @@ class ReminderList : public QObject {
     ReminderEntry* append(std::unique_ptr<ReminderEntry> entry);
     ReminderEntry* append(const QString& title, const TRemDataRec& record, const QDateTime& due);
     void removeAt(int index);
-    // Removes every entry (no history, no save).
-    void clear();
 
     // Sorts by ColumnToSort_Erinnerungen, always ascending, keeping the order
     // of entries that compare equal.
@@ -84,6 +85,14 @@ class ReminderList : public QObject {
     // entry as it is read, then sorts. Throws LoadError / CodecError.
     void read(RecordReader& reader);
 
+    // True while the list holds a change its file does not (a save failed).
+    bool unsaved() const { return m_unsaved; }
+
+    // Module. clear() removes every entry (no history, no save).
+    void load() override { Load_Erinnerungen(); }
+    void clear() override;
+    void flush() override;
+
   signals:
     // Any change of the entries, their order or their texts made through the
     // list (the calendar view redraws on it).
@@ -92,14 +101,12 @@ class ReminderList : public QObject {
   private:
     Session* m_session = nullptr;
     std::vector<std::unique_ptr<ReminderEntry>> m_entries;
+    bool m_unsaved = false;
 };
 
 // Reads a reminder file without the recovery dialog (the data tool). The list
 // gets the entries in list order (sorted by the stored column). Throws
 // LoadError / CodecError; a missing file throws LoadError.
 void ReadErinnerungen(const QString& path, ReminderList& into);
-
-// Plugs the list into the session's load sequence (load, delete all, save).
-void RegisterReminders(Session& session, ReminderList& list);
 
 }  // namespace mw

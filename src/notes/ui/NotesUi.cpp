@@ -33,31 +33,13 @@ NotesUi::NotesUi(Session& session, TFormMain& formMain)
     formMain.setPageContent(MainPage::Ideen, m_ideasPage);
 
     // the load sequence
-    session.registerModule(ModuleSlot::Notizen, {[this] { m_notizen->Load_Notizen(); },
-                                                 [this] {
-                                                     m_notizen->Delete_Notiz(QString(), true,
-                                                                             false);
-                                                     m_notizen->tree().clear();
-                                                     m_notizen->tree().notifyChanged();
-                                                 },
-                                                 [this] { m_notizen->Save_Notizen(); }});
-    session.registerModule(ModuleSlot::Ideen, {[this] { m_ideen->Load_Ideen(); },
-                                               [this] {
-                                                   m_ideen->Delete_Idee(QString(), true);
-                                                   m_ideen->list().notifyChanged();
-                                                   if (m_ideasPage)
-                                                       m_ideasPage->resetEditor();
-                                               },
-                                               [this] { m_ideen->Save_Ideen(); }});
-    session.registerModule(
-        ModuleSlot::Clipboard,
-        {[this] { m_notepad->Load_Clipboard(m_formMain.frameGeometry()); },
-         [this] { m_notepad->clearAll(); }, [this] { m_notepad->Save_Clipboard(); }});
-    // Typing that is not saved yet belongs to the user who signs out.
-    session.registerSignOut([this] {
-        if (m_notepad->Timer_Save()->isActive())
-            m_notepad->Timer_SaveTimer();
-    });
+    m_notepad->setDefaultArea([this] { return m_formMain.frameGeometry(); });
+    m_registrations.push_back(
+        std::make_unique<ModuleRegistration>(session, ModuleSlot::Notizen, *m_notizen));
+    m_registrations.push_back(
+        std::make_unique<ModuleRegistration>(session, ModuleSlot::Ideen, *m_ideen));
+    m_registrations.push_back(
+        std::make_unique<ModuleRegistration>(session, ModuleSlot::Clipboard, *m_notepad));
 
     // the editor height of the ideas page lives in the settings
     connect(&session, &Session::settingsLoaded, this, [this] {
@@ -88,6 +70,7 @@ IdeasPage* NotesUi::ideasPage() const {
 }
 
 NotesUi::~NotesUi() {
+    m_registrations.clear();
     delete m_notesPage.data();
     delete m_ideasPage.data();
     m_desktop->closeAll();

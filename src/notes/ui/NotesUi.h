@@ -3,10 +3,12 @@
 #include <QObject>
 #include <QPointer>
 #include <memory>
+#include <vector>
 
 namespace mw {
 
 class DesktopNotes;
+class ModuleRegistration;
 class Ideen;
 class IdeasPage;
 class Notizblock;
@@ -45,6 +47,7 @@ class NotesUi : public QObject {
     std::unique_ptr<DesktopNotes> m_desktop;
     std::unique_ptr<TFormNote> m_editor;
     std::unique_ptr<TFormClipboard> m_notepad;
+    std::vector<std::unique_ptr<ModuleRegistration>> m_registrations;  // gone before the modules
     // Put into the main window's pages; removed again with this object, since
     // they use the modules above.
     QPointer<NotesPage> m_notesPage;

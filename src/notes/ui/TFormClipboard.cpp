@@ -26,9 +26,9 @@ constexpr int kFieldTops[4] = {62, 136, 210, 283};
 
 }  // namespace
 
-TFormClipboard::TFormClipboard(Notizblock& data, Session& session, QWidget* parent)
+TFormClipboard::TFormClipboard(Notizblock& notepad, Session& session, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnBottomHint),
-      m_data(data),
+      m_data(notepad),
       m_session(session) {
     setWindowTitle(QStringLiteral("Notizblock"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -124,6 +124,16 @@ void TFormClipboard::Load_Clipboard(const QRect& defaultArea) {
         m_fields[std::size_t(i)]->setPlainText(m_data.Notiz[std::size_t(i)]);
     m_loading = false;
     setShown(m_data.Shown);
+}
+
+void TFormClipboard::load() {
+    Load_Clipboard(m_defaultArea ? m_defaultArea() : QRect());
+}
+
+void TFormClipboard::signOut() {
+    // Typing that is not saved yet belongs to the user who signs out.
+    if (m_timer->isActive())
+        Timer_SaveTimer();
 }
 
 void TFormClipboard::Save_Clipboard() {

@@ -3,6 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
+
+#include "core/Module.h"
 
 class QAction;
 class QPlainTextEdit;
@@ -16,11 +19,13 @@ class Session;
 
 // The notepad "Notizblock": a frameless 251 x 375 window on the desktop, kept
 // below the normal windows, with four free-text fields. Typing is saved three
-// seconds after the last change; moving and closing save at once.
-class TFormClipboard : public QWidget {
+// seconds after the last change; moving and closing save at once. As the
+// notepad's module of the load sequence it loads and clears the fields, and
+// saves pending typing when the user signs out.
+class TFormClipboard : public QWidget, public Module {
     Q_OBJECT
   public:
-    TFormClipboard(Notizblock& data, Session& session, QWidget* parent = nullptr);
+    TFormClipboard(Notizblock& notepad, Session& session, QWidget* parent = nullptr);
     ~TFormClipboard() override;
 
     // The tray menu's check item "Notizblock", kept in step with the window.
@@ -35,6 +40,13 @@ class TFormClipboard : public QWidget {
     void Save_Clipboard();
     // Empties the fields and hides the notepad (signing out).
     void clearAll();
+
+    // The area a notepad without a file is centred over (the main window's).
+    void setDefaultArea(std::function<QRect()> area) { m_defaultArea = std::move(area); }
+    // Module
+    void load() override;
+    void clear() override { clearAll(); }
+    void signOut() override;
 
     bool isShown() const { return m_shown; }
     QPlainTextEdit* field(int index) const { return m_fields.at(std::size_t(index)); }
@@ -58,6 +70,7 @@ class TFormClipboard : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
+    std::function<QRect()> m_defaultArea;
     void setShown(bool shown);
     void fieldChanged();
 

@@ -135,11 +135,15 @@ void ReminderAlarm::Execute_Erinnerung(const QString& cClassID, bool cNachholung
         }
     }
 
+    // The reminder moves on and its file is written before the history entry;
+    // a failing history file undoes nothing. When the reminder file fails,
+    // the list keeps the new due moment (firing again every second would be
+    // worse) and the next save, at the latest the sign-out, writes it.
     UpdateNextDue(*entry, m_session.clock().now());
     const QString title = entry->title;
+    save();
     m_session.Add_Verlauf(m_session.nowText(), QStringLiteral("Erinnerung"), title,
                           cNachholung ? QStringLiteral("nachgeholt") : QStringLiteral("erinnert"));
-    save();
 }
 
 void ReminderAlarm::Timer_SoundTimer() {

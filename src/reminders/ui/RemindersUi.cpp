@@ -38,7 +38,8 @@ RemindersUi::RemindersUi(Session& session, TFormMain& main, SoundPlayer* soundPl
     const QStringList sounds = SoundPlayer::StandardSounds(mediaFolder);
 
     m_list = std::make_unique<ReminderList>(&session);
-    RegisterReminders(session, *m_list);
+    m_registration =
+        std::make_unique<ModuleRegistration>(session, ModuleSlot::Erinnerungen, *m_list);
 
     m_tray = std::make_unique<MainTray>(main);
     m_notification = std::make_unique<TFormNotification>(session);
@@ -64,10 +65,7 @@ RemindersUi::RemindersUi(Session& session, TFormMain& main, SoundPlayer* soundPl
     m_alarm->start();
 }
 
-RemindersUi::~RemindersUi() {
-    // The load sequence must not reach the list once it is gone.
-    m_session.registerModule(ModuleSlot::Erinnerungen, ModuleHooks{});
-}
+RemindersUi::~RemindersUi() = default;
 
 void RemindersUi::remindAt(const QDateTime& moment) {
     m_wizard->showForMoment(moment);

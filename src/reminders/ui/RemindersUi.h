@@ -7,6 +7,7 @@
 
 namespace mw {
 
+class ModuleRegistration;
 class ReminderAlarm;
 class ReminderList;
 class RemindersPage;
@@ -44,6 +45,7 @@ class RemindersUi : public QObject {
     TFormMain& m_main;
     std::unique_ptr<SoundPlayer> m_ownSound;
     std::unique_ptr<ReminderList> m_list;
+    std::unique_ptr<ModuleRegistration> m_registration;  // gone before the list
     std::unique_ptr<MainTray> m_tray;
     std::unique_ptr<TFormNotification> m_notification;
     std::unique_ptr<TFormRemind> m_wizard;

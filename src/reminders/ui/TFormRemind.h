@@ -127,10 +127,10 @@ class TFormRemind : public QDialog {
     void onFileListActivated(int index);
 
     Session& m_session;
+    ReminderList& m_list;
     SoundPlayer& m_sound;
     QString m_mediaFolder;
     QStringList m_standardSounds;
-    ReminderList& m_list;
     QWidget* m_center = nullptr;
     Controls m_c;
     QStackedWidget* m_pages = nullptr;

@@ -7,6 +7,7 @@
 
 #include "core/Session.h"
 #include "core/ui/TFormMain.h"
+#include "notes/Ideen.h"
 #include "notes/Notizblock.h"
 #include "notes/Notizen.h"
 #include "notes/ui/DesktopNotes.h"
@@ -33,7 +34,7 @@ struct Fixture : test::SessionFixture {
     Fixture() : SessionFixture(QDateTime(QDate(2026, 3, 14), QTime(10, 0))) {
         session.Current_User = QStringLiteral("Anna");
     }
-    void load(ModuleSlot slot) { session.module(slot).load(); }
+    void load(ModuleSlot slot) { session.module(slot)->load(); }
 };
 
 }  // namespace
@@ -44,16 +45,16 @@ class TestNotesUi : public QObject {
     void pagesAreInTheMainWindow();
     void loadOpensDesktopNotesAndDeleteAllClosesThem();
     void trayEntries();
-    void hookSaveAndSignOutSaveTheNotepad();
+    void signOutSavesTheNotepad();
 };
 
 void TestNotesUi::pagesAreInTheMainWindow() {
     Fixture f;
     QCOMPARE(f.formMain.pageContent(MainPage::Notizen), f.ui.notesPage());
     QCOMPARE(f.formMain.pageContent(MainPage::Ideen), f.ui.ideasPage());
-    QVERIFY(f.session.module(ModuleSlot::Notizen).load);
-    QVERIFY(f.session.module(ModuleSlot::Ideen).deleteAll);
-    QVERIFY(f.session.module(ModuleSlot::Clipboard).save);
+    QCOMPARE(f.session.module(ModuleSlot::Notizen), &f.ui.notizen());
+    QCOMPARE(f.session.module(ModuleSlot::Ideen), &f.ui.ideen());
+    QCOMPARE(f.session.module(ModuleSlot::Clipboard), &f.ui.notepad());
 }
 
 void TestNotesUi::loadOpensDesktopNotesAndDeleteAllClosesThem() {
@@ -81,7 +82,7 @@ void TestNotesUi::loadOpensDesktopNotesAndDeleteAllClosesThem() {
     QCOMPARE(windows.first()->shownDate(), QString());
     QCOMPARE(f.ui.notesPage()->TreeView_Notizen()->topLevelItemCount(), 5);
 
-    f.session.module(ModuleSlot::Notizen).deleteAll();
+    f.session.module(ModuleSlot::Notizen)->clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(f.ui.desktopNotes().windows().isEmpty());
     QCOMPARE(f.ui.notesPage()->TreeView_Notizen()->topLevelItemCount(), 0);
@@ -127,7 +128,7 @@ void TestNotesUi::trayEntries() {
     QVERIFY(f.ui.desktopNotes().windows().first()->isVisible());
 }
 
-void TestNotesUi::hookSaveAndSignOutSaveTheNotepad() {
+void TestNotesUi::signOutSavesTheNotepad() {
     Fixture f;
     f.load(ModuleSlot::Clipboard);
     f.ui.notepad().field(2)->setPlainText(QStringLiteral("noch nicht gespeichert"));

@@ -7,9 +7,9 @@ namespace mw::test {
 // The tray icon of the tests: blinking or idle, and its hint.
 class RecordingTray : public ReminderTray {
   public:
-    void startBlinking(const QString& hint) override {
+    void startBlinking(const QString& text) override {
         blinking = true;
-        this->hint = hint;
+        hint = text;
     }
     void stopBlinking() override {
         blinking = false;

@@ -457,7 +457,8 @@ void TestReminderFiring::daylightSavingChanges() {
 
 void TestReminderFiring::failingDiskReportedOnce() {
     // Every save fails: both due reminders still fire in their second, and
-    // the failure is shown once, after the timer event.
+    // each failure (the reminder file, the history file) is shown once, after
+    // the timer event.
     Firing f;
     f.add(QStringLiteral("Eins"), kT);
     f.add(QStringLiteral("Zwei"), kT);
@@ -467,8 +468,15 @@ void TestReminderFiring::failingDiskReportedOnce() {
     TestWriteFault() = nullptr;
     QVERIFY(f.prompter.shown().isEmpty());
     QCoreApplication::processEvents();
-    QCOMPARE(f.prompter.shown().size(), 1);
-    QCOMPARE(f.prompter.shown().first().icon, Prompter::Icon::Error);
+    QCOMPARE(f.prompter.shown().size(), 2);
+    QCOMPARE(f.prompter.shown().at(0).icon, Prompter::Icon::Error);
+    QVERIFY(f.prompter.shown().at(0).text.contains(QStringLiteral("remdata.mwk")));
+    QCOMPARE(f.prompter.shown().at(1).icon, Prompter::Icon::Error);
+    QVERIFY(f.prompter.shown().at(1).text.startsWith(
+        QStringLiteral("Der Verlauf konnte nicht gespeichert werden.")));
+    // both reminders were logged in memory and reach the file with the next save
+    QCOMPARE(f.session.history().entries().size(), 2);
+    QVERIFY(f.list.unsaved());
     QVERIFY(f.window.slotVisible(0));
     QVERIFY(f.window.slotVisible(1));
     QCOMPARE(f.list.at(1)->nextDueText(), kNoDue);

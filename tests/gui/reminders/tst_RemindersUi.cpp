@@ -79,12 +79,13 @@ class TestRemindersUi : public QObject {
         TRemDataRec rec = NewRemDataRec(m_clock.now().date());
         rec.c_ClassID = NewClassID();
         m_ui->list().append(QStringLiteral("Gespeichert"), rec, m_clock.now().addDays(1));
-        const ModuleHooks& hooks = m_session->module(ModuleSlot::Erinnerungen);
-        hooks.save();
-        hooks.deleteAll();
+        m_ui->list().Save_Erinnerungen();
+        Module* module = m_session->module(ModuleSlot::Erinnerungen);
+        QCOMPARE(module, &m_ui->list());
+        module->clear();
         QCOMPARE(m_ui->list().count(), 0);
         QCOMPARE(m_ui->page().listView()->topLevelItemCount(), 0);
-        hooks.load();
+        module->load();
         QCOMPARE(m_ui->list().count(), 1);
         QCOMPARE(m_ui->page().listView()->topLevelItem(0)->text(0), QStringLiteral("Gespeichert"));
     }

@@ -4,6 +4,7 @@
 #include "CoreFixture.h"
 #include "core/Startup.h"
 #include "core/UserAdmin.h"
+#include "support/HookModule.h"
 
 using namespace mw;
 using namespace mw::test;
@@ -265,7 +266,8 @@ void StartupTest::protectedUserNeedsLogin() {
         f.appData() + QStringLiteral("users.mwk"),
         {{QStringLiteral("Anna"), QStringLiteral("geheim"), folder, QStringLiteral("aktiv")}});
     int loads = 0;
-    f.session.registerModule(ModuleSlot::Erinnerungen, {[&] { ++loads; }, {}, {}});
+    HookModules modules(f.session);
+    modules.plug(ModuleSlot::Erinnerungen).onLoad = [&] { ++loads; };
     f.login.click(QStringLiteral("Anna"), QStringLiteral("Geheim"));
     f.login.click(QStringLiteral("Anna"), QStringLiteral("geheim"));
     Startup startup(f.session, f.guard, f.login);
@@ -385,29 +387,31 @@ void StartupTest::loadDataRunsModulesInOrder() {
     f.session.settings().UpdateCheckAtStart = false;
 
     QStringList calls;
-    const auto hooks = [&](const QString& name) {
-        return ModuleHooks{[&calls, name, &f] {
-                               calls << name + QStringLiteral(":load:") +
-                                            QString::number(f.session.history().entries().size());
-                           },
-                           [&calls, name] { calls << name + QStringLiteral(":deleteAll"); },
-                           [&calls, name] { calls << name + QStringLiteral(":save"); }};
+    HookModules modules(f.session);
+    const auto plug = [&](ModuleSlot slot, const QString& name) {
+        HookModule& m = modules.plug(slot);
+        m.onLoad = [&calls, name, &f] {
+            calls << name + QStringLiteral(":load:") +
+                         QString::number(f.session.history().entries().size());
+        };
+        m.onClear = [&calls, name] { calls << name + QStringLiteral(":clear"); };
+        m.onSave = [&calls, name] { calls << name + QStringLiteral(":save"); };
     };
-    f.session.registerModule(ModuleSlot::Erinnerungen, hooks(QStringLiteral("rem")));
-    f.session.registerModule(ModuleSlot::Notizen, hooks(QStringLiteral("not")));
-    f.session.registerModule(ModuleSlot::Ideen, hooks(QStringLiteral("ide")));
-    f.session.registerModule(ModuleSlot::Calendar, hooks(QStringLiteral("cal")));
-    f.session.registerModule(ModuleSlot::Todo, hooks(QStringLiteral("todo")));
-    f.session.registerModule(ModuleSlot::Addresses, hooks(QStringLiteral("ab")));
-    f.session.registerModule(ModuleSlot::Clipboard, hooks(QStringLiteral("clip")));
+    plug(ModuleSlot::Erinnerungen, QStringLiteral("rem"));
+    plug(ModuleSlot::Notizen, QStringLiteral("not"));
+    plug(ModuleSlot::Ideen, QStringLiteral("ide"));
+    plug(ModuleSlot::Calendar, QStringLiteral("cal"));
+    plug(ModuleSlot::Todo, QStringLiteral("todo"));
+    plug(ModuleSlot::Addresses, QStringLiteral("ab"));
+    plug(ModuleSlot::Clipboard, QStringLiteral("clip"));
     QSignalSpy update(&f.session, &Session::updateCheckRequested);
     QSignalSpy settings(&f.session, &Session::settingsLoaded);
 
     f.session.Load_Data();
     // The history (one entry in the file) is read between ideas and calendar.
-    QCOMPARE(calls, (QStringList{"ide:deleteAll", "not:deleteAll", "rem:deleteAll", "rem:load:0",
-                                 "not:load:0", "ide:load:0", "cal:load:1", "todo:load:1",
-                                 "ab:load:1", "clip:load:1"}));
+    QCOMPARE(calls, (QStringList{"rem:clear", "not:clear", "ide:clear", "cal:clear", "todo:clear",
+                                 "ab:clear", "clip:clear", "rem:load:0", "not:load:0", "ide:load:0",
+                                 "cal:load:1", "todo:load:1", "ab:load:1", "clip:load:1"}));
     QCOMPARE(f.session.history().entries().size(), 1);
     QCOMPARE(f.session.ToDo_Change, -1);
     QVERIFY(f.session.Editing_Idea.isEmpty());
@@ -435,13 +439,13 @@ void StartupTest::exitUserSavesAndResets() {
     f.session.users().add({QStringLiteral("Anna"), QStringLiteral("aktiv"), {{}, folder}});
     f.touch(folder + QStringLiteral("active.mwk"));
     QStringList calls;
-    f.session.registerSignOut([&] { calls << QStringLiteral("logout"); });
-    f.session.registerModule(ModuleSlot::Calendar,
-                             {{}, {}, [&] { calls << QStringLiteral("cal:save"); }});
-    for (ModuleSlot slot : {ModuleSlot::Erinnerungen, ModuleSlot::Ideen, ModuleSlot::Notizen}) {
-        f.session.registerModule(
-            slot,
-            {{}, [&calls, slot] { calls << QStringLiteral("deleteAll%1").arg(int(slot)); }, {}});
+    HookModules modules(f.session);
+    for (ModuleSlot slot : {ModuleSlot::Erinnerungen, ModuleSlot::Notizen, ModuleSlot::Ideen,
+                            ModuleSlot::Calendar, ModuleSlot::Passwoerter}) {
+        HookModule& m = modules.plug(slot);
+        m.onSignOut = [&calls, slot] { calls << QStringLiteral("signOut%1").arg(int(slot)); };
+        m.onSave = [&calls, slot] { calls << QStringLiteral("save%1").arg(int(slot)); };
+        m.onClear = [&calls, slot] { calls << QStringLiteral("clear%1").arg(int(slot)); };
     }
     f.session.settings().HotKeyOn = true;
     f.session.settings().HotKey = QStringLiteral("Strg+Alt+M");
@@ -451,10 +455,16 @@ void StartupTest::exitUserSavesAndResets() {
 
     f.session.Exit_User(clear);
 
-    QStringList expected{QStringLiteral("logout"), QStringLiteral("cal:save")};
+    // Every module signs out (the password safe logs out) before anything is
+    // written; then each writes what it holds back, then the lists are emptied.
+    QStringList expected{"signOut0", "signOut1", "signOut2", "signOut3", "signOut7",
+                         "save0",    "save1",    "save2",    "save3",    "save7"};
     if (clear) {
-        expected << QStringLiteral("deleteAll0") << QStringLiteral("deleteAll2")
-                 << QStringLiteral("deleteAll1");
+        expected << "clear0"
+                 << "clear1"
+                 << "clear2"
+                 << "clear3"
+                 << "clear7";
     }
     QCOMPARE(calls, expected);
     QVERIFY(!f.exists(folder + QStringLiteral("active.mwk")));

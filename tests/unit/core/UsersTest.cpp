@@ -3,6 +3,7 @@
 #include "CoreFixture.h"
 #include "core/DataFiles.h"
 #include "core/UserAdmin.h"
+#include "support/HookModule.h"
 
 using namespace mw;
 using namespace mw::test;
@@ -117,7 +118,8 @@ void UsersTest::switchUser() {
     const QString carl = f.folder(QStringLiteral("carl"));
     QVERIFY(f.exists(anna + QStringLiteral("active.mwk")));
     int calendarSaves = 0;
-    f.session.registerModule(ModuleSlot::Calendar, {{}, {}, [&] { ++calendarSaves; }});
+    HookModules modules(f.session);
+    modules.plug(ModuleSlot::Calendar).onSave = [&] { ++calendarSaves; };
     f.login.click(QStringLiteral("Carl"));
     QVERIFY(f.admin.Benutzer_wechseln(QStringLiteral("Carl")));
 

@@ -451,18 +451,26 @@ class NotesTest : public QObject {
         QCOMPARE(rec->w_Handle, 0);
     }
 
-    // Session's load sequence: delete-all, then load.
-    void registeredHooks() {
+    // The session's load sequence reaches the notes through their registration:
+    // Load_Data fills the tree, signing out with clearing empties it and closes
+    // the desktop windows; once unplugged the session no longer reaches them.
+    void registration() {
         Env env;
         env.install("notdata_v3_3.mwk");
-        env.notes.registerWith(env.session);
-        const ModuleHooks& hooks = env.session.module(ModuleSlot::Notizen);
-        hooks.load();
-        QCOMPARE(env.notes.tree().nodeCount(), 5);
-        QSignalSpy closed(&env.notes, &Notizen::closeNotizRequested);
-        hooks.deleteAll();
+        env.session.AppData_Path = env.session.Current_Output;
+        {
+            ModuleRegistration registration(env.session, ModuleSlot::Notizen, env.notes);
+            QCOMPARE(env.session.module(ModuleSlot::Notizen), &env.notes);
+            env.session.Load_Data();
+            QCOMPARE(env.notes.tree().nodeCount(), 5);
+            QSignalSpy closed(&env.notes, &Notizen::closeNotizRequested);
+            env.session.Exit_User(true);
+            QVERIFY(env.notes.tree().isEmpty());
+            QCOMPARE(closed.size(), 2);
+        }
+        QCOMPARE(env.session.module(ModuleSlot::Notizen), nullptr);
+        env.session.Load_Data();
         QVERIFY(env.notes.tree().isEmpty());
-        QCOMPARE(closed.size(), 2);
     }
 };
 

@@ -562,15 +562,15 @@ void TestReminderFile::deleteAll() {
     Session& session = f.session;
     QVERIFY(f.dir.isValid());
     ReminderList list(&session);
-    RegisterReminders(session, list);
+    ModuleRegistration registration(session, ModuleSlot::Erinnerungen, list);
     list.append(QStringLiteral("eins"), BetaRecord(), kBetaDue);
-    session.module(ModuleSlot::Erinnerungen).save();
+    list.Save_Erinnerungen();
     list.append(QStringLiteral("zwei"), AlphaRecord(), QDateTime());
 
-    session.module(ModuleSlot::Erinnerungen).deleteAll();
+    session.module(ModuleSlot::Erinnerungen)->clear();
     QCOMPARE(list.count(), 0);
     QVERIFY(session.history().entries().isEmpty());
-    session.module(ModuleSlot::Erinnerungen).load();  // the file was not touched
+    session.module(ModuleSlot::Erinnerungen)->load();  // the file was not touched
     QCOMPARE(list.count(), 1);
 }
 
