@@ -24,14 +24,21 @@ function(merkwerk_ui_library name)
   target_link_libraries(${name} PUBLIC Qt6::Core Qt6::Gui Qt6::Widgets ${ARG_DEPENDS})
 endfunction()
 
-# merkwerk_test(<name> SOURCES ... [DEPENDS ...] [GUI])
-# A GUI test runs on the offscreen platform; a data test has no window system.
-function(merkwerk_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;DEPENDS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_DEPENDS})
-  # Shared test helpers: #include "support/SessionFixture.h", "support/TestFiles.h".
-  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+# merkwerk_test(<tst_Name.cpp> [more sources...] [DEPENDS ...] [GUI])
+# One rule names every test: the file is tst_<Subject>.cpp and the test and its
+# target are called tst_<Subject>. A GUI test runs on the offscreen platform
+# and gets the window-system test doubles; a data test has no window system.
+function(merkwerk_test source)
+  cmake_parse_arguments(ARG "GUI" "" "DEPENDS" ${ARGN})
+  get_filename_component(name ${source} NAME_WE)
+  if(NOT name MATCHES "^tst_[A-Z][A-Za-z0-9]*$")
+    message(FATAL_ERROR "Test file ${source}: test files are named tst_<Subject>.cpp")
+  endif()
+  add_executable(${name} ${source} ${ARG_UNPARSED_ARGUMENTS})
+  target_link_libraries(${name} PRIVATE Qt6::Test mw_test_support ${ARG_DEPENDS})
+  if(ARG_GUI)
+    target_link_libraries(${name} PRIVATE mw_test_support_ui)
+  endif()
   target_compile_definitions(${name} PRIVATE MERKWERK_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/data")
   add_test(NAME ${name} COMMAND ${name})
   set(env "LANG=de_DE.UTF-8;LC_ALL=;TZ=Europe/Berlin;QT_QPA_PLATFORM=offscreen")

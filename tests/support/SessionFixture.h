@@ -8,7 +8,7 @@
 
 #include "core/Session.h"
 #include "storage/Clock.h"
-#include "storage/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 
 namespace mw::test {
 

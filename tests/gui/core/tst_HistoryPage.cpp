@@ -11,7 +11,7 @@
 #include "core/ui/HistoryPage.h"
 #include "storage/Clock.h"
 #include "storage/RecordFile.h"
-#include "storage/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 
 using namespace mw;
 

@@ -13,7 +13,7 @@
 #include "core/ui/MenuLabel.h"
 #include "core/ui/TFormMain.h"
 #include "storage/Clock.h"
-#include "storage/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 
 using namespace mw;
 

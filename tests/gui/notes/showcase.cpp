@@ -23,7 +23,7 @@
 #include "notes/ui/TFormDesktopNote.h"
 #include "notes/ui/TFormNote.h"
 #include "storage/Clock.h"
-#include "storage/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 
 using namespace mw;
 

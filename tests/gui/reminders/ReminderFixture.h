@@ -7,7 +7,7 @@
 #include "core/Session.h"
 #include "reminders/ReminderList.h"
 #include "storage/Clock.h"
-#include "storage/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 
 namespace mw::test {
 

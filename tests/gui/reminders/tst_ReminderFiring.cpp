@@ -13,12 +13,12 @@
 
 #include "RecordingTray.h"
 #include "ReminderFixture.h"
-#include "platform/SoundPlayerStub.h"
 #include "reminders/ReminderSchedule.h"
 #include "reminders/ui/ReminderAlarm.h"
 #include "reminders/ui/TFormNotification.h"
 #include "storage/ValueText.h"
 #include "storage/WriteFault.h"
+#include "support/SoundPlayerStub.h"
 
 #include <cerrno>
 

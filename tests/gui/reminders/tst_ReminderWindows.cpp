@@ -17,11 +17,11 @@
 
 #include "ReminderFixture.h"
 #include "platform/SoundPlayer.h"
-#include "platform/SoundPlayerStub.h"
 #include "reminders/ui/RemindersPage.h"
 #include "reminders/ui/TFormFastRemind.h"
 #include "reminders/ui/TFormRemind.h"
 #include "storage/ValueText.h"
+#include "support/SoundPlayerStub.h"
 
 using namespace mw;
 using namespace mw::test;

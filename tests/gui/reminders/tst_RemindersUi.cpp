@@ -6,7 +6,6 @@
 
 #include "ReminderFixture.h"
 #include "core/ui/TFormMain.h"
-#include "platform/SoundPlayerStub.h"
 #include "reminders/ui/ReminderAlarm.h"
 #include "reminders/ui/RemindersPage.h"
 #include "reminders/ui/RemindersUi.h"
@@ -14,6 +13,7 @@
 #include "reminders/ui/TFormNotification.h"
 #include "reminders/ui/TFormRemind.h"
 #include "storage/ValueText.h"
+#include "support/SoundPlayerStub.h"
 
 using namespace mw;
 

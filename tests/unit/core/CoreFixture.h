@@ -5,13 +5,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "core/ScriptedLoginDialog.h"
 #include "core/Session.h"
 #include "core/UserList.h"
-#include "platform/StubPlatform.h"
 #include "storage/Clock.h"
 #include "storage/RecordFile.h"
-#include "storage/ScriptedPrompter.h"
+#include "support/ScriptedLoginDialog.h"
+#include "support/ScriptedPrompter.h"
+#include "support/StubPlatform.h"
 #include "support/TestFiles.h"
 
 namespace mw::test {

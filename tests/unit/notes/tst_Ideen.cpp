@@ -283,4 +283,4 @@ class IdeasTest : public QObject {
 };
 
 QTEST_GUILESS_MAIN(IdeasTest)
-#include "IdeasTest.moc"
+#include "tst_Ideen.moc"

@@ -13,7 +13,7 @@
 #include "notes/ui/TFormClipboard.h"
 #include "platform/StubDesktopWindow.h"
 #include "storage/Clock.h"
-#include "storage/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 #include "support/SessionFixture.h"
 
 using namespace mw;
@@ -201,4 +201,4 @@ void TestNotepad::programEndKeepsItShown() {
     QVERIFY(f.tray.isChecked());
 }
 
-#include "test_notepad.moc"
+#include "tst_NotepadWindow.moc"

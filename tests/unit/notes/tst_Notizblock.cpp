@@ -121,4 +121,4 @@ class NotepadTest : public QObject {
 };
 
 QTEST_GUILESS_MAIN(NotepadTest)
-#include "NotepadTest.moc"
+#include "tst_Notizblock.moc"

@@ -85,4 +85,4 @@ class NotesExportTest : public QObject {
 };
 
 QTEST_GUILESS_MAIN(NotesExportTest)
-#include "NotesExportTest.moc"
+#include "tst_NotesExport.moc"

@@ -183,4 +183,4 @@ class TestStartup : public QObject {
 };
 
 QTEST_GUILESS_MAIN(TestStartup)
-#include "tst_Startup.moc"
+#include "tst_ProgramStart.moc"

@@ -512,4 +512,4 @@ void StartupTest::handleFileDamagedReadsAsNone() {
 }
 
 QTEST_GUILESS_MAIN(StartupTest)
-#include "StartupTest.moc"
+#include "tst_Startup.moc"

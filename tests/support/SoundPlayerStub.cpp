@@ -1,4 +1,4 @@
-#include "platform/SoundPlayerStub.h"
+#include "support/SoundPlayerStub.h"
 
 #include <QFileInfo>
 

@@ -1,4 +1,4 @@
-#include "storage/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 
 namespace mw {
 

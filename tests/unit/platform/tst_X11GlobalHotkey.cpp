@@ -95,4 +95,4 @@ int main(int argc, char* argv[]) {
     return status;
 }
 
-#include "X11HotkeyTest.moc"
+#include "tst_X11GlobalHotkey.moc"

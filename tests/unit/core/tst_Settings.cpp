@@ -431,4 +431,4 @@ void SettingsTest::unreadableHotKeyRegistersNothing() {
 }
 
 QTEST_GUILESS_MAIN(SettingsTest)
-#include "SettingsTest.moc"
+#include "tst_Settings.moc"

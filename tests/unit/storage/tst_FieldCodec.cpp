@@ -432,4 +432,4 @@ void TestFieldCodec::rawAacsLine() {
 }
 
 QTEST_GUILESS_MAIN(TestFieldCodec)
-#include "tst_field_codec.moc"
+#include "tst_FieldCodec.moc"

@@ -475,4 +475,4 @@ class NotesTest : public QObject {
 };
 
 QTEST_GUILESS_MAIN(NotesTest)
-#include "NotesTest.moc"
+#include "tst_Notizen.moc"

@@ -262,4 +262,4 @@ void HistoryTest::exportFailsOnDamagedFile() {
 }
 
 QTEST_GUILESS_MAIN(HistoryTest)
-#include "HistoryTest.moc"
+#include "tst_History.moc"

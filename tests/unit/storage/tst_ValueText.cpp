@@ -182,4 +182,4 @@ void TestValueText::numberAndMomentAgree() {
 }
 
 QTEST_GUILESS_MAIN(TestValueText)
-#include "tst_value_text.moc"
+#include "tst_ValueText.moc"

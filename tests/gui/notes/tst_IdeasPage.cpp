@@ -17,7 +17,7 @@
 #include "notes/Ideen.h"
 #include "notes/ui/IdeasPage.h"
 #include "storage/Clock.h"
-#include "storage/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 #include "support/SessionFixture.h"
 
 using namespace mw;
@@ -234,4 +234,4 @@ void TestIdeasPage::printingGivesOnePage() {
 }
 
 QTEST_MAIN(TestIdeasPage)
-#include "test_ideas_page.moc"
+#include "tst_IdeasPage.moc"

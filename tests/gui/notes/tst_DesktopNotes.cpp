@@ -319,4 +319,4 @@ void TestDesktopNotes::closeRequestKeepsTheNote() {
     QVERIFY(note.close());  // the program's own close
 }
 
-#include "test_desktop_notes.moc"
+#include "tst_DesktopNotes.moc"

@@ -412,4 +412,4 @@ void UsersTest::portableSignInKeepsUserList() {
 }
 
 QTEST_GUILESS_MAIN(UsersTest)
-#include "UsersTest.moc"
+#include "tst_UserAdmin.moc"

@@ -13,7 +13,6 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-#include "core/ScriptedLoginDialog.h"
 #include "core/Session.h"
 #include "core/UserAdmin.h"
 #include "core/ui/AdminPage.h"
@@ -22,9 +21,10 @@
 #include "core/ui/TFormLogin.h"
 #include "core/ui/TFormUser.h"
 #include "core/ui/UserTab.h"
-#include "platform/StubPlatform.h"
 #include "storage/Clock.h"
-#include "storage/ScriptedPrompter.h"
+#include "support/ScriptedLoginDialog.h"
+#include "support/ScriptedPrompter.h"
+#include "support/StubPlatform.h"
 
 using namespace mw;
 
@@ -380,4 +380,4 @@ class TestUsers : public QObject {
 };
 
 QTEST_MAIN(TestUsers)
-#include "tst_Users.moc"
+#include "tst_UserWindows.moc"

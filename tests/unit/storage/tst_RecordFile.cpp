@@ -8,8 +8,8 @@
 #include "storage/FieldCodec.h"
 #include "storage/LoadWithRecovery.h"
 #include "storage/RecordFile.h"
-#include "storage/ScriptedPrompter.h"
 #include "storage/WriteFault.h"
+#include "support/ScriptedPrompter.h"
 #include "support/TestFiles.h"
 
 using namespace mw;
@@ -346,4 +346,4 @@ void TestRecordFile::typedFieldsFail() {
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)
-#include "tst_record_file.moc"
+#include "tst_RecordFile.moc"

@@ -71,4 +71,4 @@ void TestCrashSafeSave::killedAtAnyInstant() {
 }
 
 QTEST_GUILESS_MAIN(TestCrashSafeSave)
-#include "tst_crash_safe_save.moc"
+#include "tst_CrashSafeSave.moc"

@@ -18,7 +18,7 @@
 #include "notes/ui/TFormDesktopNote.h"
 #include "notes/ui/TFormNote.h"
 #include "storage/Clock.h"
-#include "storage/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 #include "support/SessionFixture.h"
 
 using namespace mw;
@@ -141,4 +141,4 @@ void TestNotesUi::signOutSavesTheNotepad() {
 }
 
 QTEST_MAIN(TestNotesUi)
-#include "test_notes_ui.moc"
+#include "tst_NotesUi.moc"

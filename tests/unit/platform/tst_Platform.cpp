@@ -142,4 +142,4 @@ void PlatformTest::keyNames() {
 }
 
 QTEST_MAIN(PlatformTest)
-#include "PlatformTest.moc"
+#include "tst_Platform.moc"

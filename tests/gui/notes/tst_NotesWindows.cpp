@@ -21,7 +21,7 @@
 #include "notes/ui/TFormDesktopNote.h"
 #include "notes/ui/TFormNote.h"
 #include "storage/Clock.h"
-#include "storage/ScriptedPrompter.h"
+#include "support/ScriptedPrompter.h"
 #include "support/SessionFixture.h"
 
 using namespace mw;
@@ -392,4 +392,4 @@ void TestNotesWindows::printingGivesOnePage() {
 }
 
 QTEST_MAIN(TestNotesWindows)
-#include "test_notes_windows.moc"
+#include "tst_NotesWindows.moc"

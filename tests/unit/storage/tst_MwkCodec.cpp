@@ -116,4 +116,4 @@ void TestMwkCodec::dumpEscapes() {
 }
 
 QTEST_GUILESS_MAIN(TestMwkCodec)
-#include "tst_mwk_codec.moc"
+#include "tst_MwkCodec.moc"
