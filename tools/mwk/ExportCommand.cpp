@@ -18,7 +18,7 @@ int RunExport(const QStringList& args) {
     }
     const QString path = args.first();
     const QString name = QFileInfo(path).fileName().toLower();
-    for (const Exporter& exporter : Exporters()) {
+    for (const FileExport& exporter : Exporters()) {
         if (exporter.fileName != name) {
             continue;
         }

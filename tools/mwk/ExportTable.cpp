@@ -7,9 +7,10 @@
 
 namespace mw {
 
-// The readers of "mwk export", by file name. Each module adds its files here.
-const QList<Exporter>& Exporters() {
-    static const QList<Exporter> exporters = {
+// The readers of "mwk export", by file name: each module adds its own list
+// (the FileExport entries its data library offers) with one line here.
+const QList<FileExport>& Exporters() {
+    static const QList<FileExport> exporters = {
         {QStringLiteral("users.mwk"), ExportUsers},
         {QStringLiteral("appdata.mwk"), ExportSettings},
         {QStringLiteral("hisdata.mwk"), ExportHistory},

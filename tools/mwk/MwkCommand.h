@@ -6,17 +6,12 @@
 #include <QStringList>
 #include <functional>
 
+#include "core/Module.h"
+
 namespace mw {
 
-// One "mwk export" reader: the file name it is chosen by and what it reads
-// from the file. It throws LoadError / CodecError when the file does not load.
-struct Exporter {
-    QString fileName;
-    std::function<QJsonValue(const QString& path)> read;
-};
-
 // Every exporter the data tool knows (ExportTable.cpp).
-const QList<Exporter>& Exporters();
+const QList<FileExport>& Exporters();
 
 // Commands; each returns the process exit status.
 int RunEncode(const QStringList& args);
