@@ -4,9 +4,9 @@
 #include <QScreen>
 
 #include "core/Session.h"
+#include "core/ui/ReportErrors.h"
 #include "notes/Notizen.h"
 #include "notes/ui/TFormDesktopNote.h"
-#include "notes/ui/UiErrors.h"
 #include "storage/Prompter.h"
 
 namespace mw {

@@ -17,8 +17,8 @@
 
 #include "core/Session.h"
 #include "core/ui/HouseColors.h"
+#include "core/ui/ReportErrors.h"
 #include "notes/Ideen.h"
-#include "notes/ui/UiErrors.h"
 #include "notes/ui/ViewPrinter.h"
 
 namespace mw {

@@ -14,9 +14,9 @@
 
 #include "core/Session.h"
 #include "core/ui/HouseColors.h"
+#include "core/ui/ReportErrors.h"
 #include "notes/Notizen.h"
 #include "notes/ui/TFormNote.h"
-#include "notes/ui/UiErrors.h"
 #include "notes/ui/ViewPrinter.h"
 #include "storage/Prompter.h"
 

@@ -12,10 +12,10 @@
 #include <QToolButton>
 
 #include "core/Session.h"
+#include "core/ui/ReportErrors.h"
 #include "notes/Notizblock.h"
 #include "notes/ui/NoteArtwork.h"
 #include "notes/ui/NoteGeometry.h"
-#include "notes/ui/UiErrors.h"
 #include "platform/DesktopWindow.h"
 
 namespace mw {

@@ -18,10 +18,10 @@
 
 #include "core/Session.h"
 #include "core/ui/HouseColors.h"
+#include "core/ui/ReportErrors.h"
 #include "notes/Notizen.h"
 #include "notes/ui/NoteArtwork.h"
 #include "notes/ui/TFormDesktopNote.h"
-#include "notes/ui/UiErrors.h"
 
 namespace mw {
 
