@@ -63,8 +63,8 @@ QString Reason(int error) {
 }
 
 // Fails with the given errno when a test asked for a fault at this step.
-int Faulted(WriteStep step) {
-    return TestWriteFault() ? TestWriteFault()(step) : 0;
+int Faulted(WriteStep step, const QString& path) {
+    return TestWriteFault() ? TestWriteFault()(step, path) : 0;
 }
 
 bool WriteAll(int fd, const char* data, qsizetype size) {
@@ -172,9 +172,10 @@ void WriteFileAtomically(const QString& path, const QByteArray& content, bool cr
         FailSave(path, errno);
     }
     int error = 0;
-    if ((error = Faulted(WriteStep::Write)) != 0 ||
+    if ((error = Faulted(WriteStep::Write, path)) != 0 ||
         (!WriteAll(fd, content.constData(), content.size()) && (error = errno) != 0) ||
-        (error = Faulted(WriteStep::Sync)) != 0 || (::fsync(fd) != 0 && (error = errno) != 0)) {
+        (error = Faulted(WriteStep::Sync, path)) != 0 ||
+        (::fsync(fd) != 0 && (error = errno) != 0)) {
         ::close(fd);
         ::unlink(tempName.constData());
         FailSave(path, error);
@@ -191,7 +192,7 @@ void WriteFileAtomically(const QString& path, const QByteArray& content, bool cr
         // As before, a backup that cannot be made does not stop the save.
         KeepAsBackup(target, QFile::encodeName(BackupPath(path)));
     }
-    if ((error = Faulted(WriteStep::Rename)) != 0 ||
+    if ((error = Faulted(WriteStep::Rename, path)) != 0 ||
         (::rename(tempName.constData(), target.constData()) != 0 && (error = errno) != 0)) {
         ::unlink(tempName.constData());
         if (keptDamaged) {

@@ -284,7 +284,9 @@ void TestRecordFile::writeFailureLeavesFileIntact() {
     ListModule m{{"vorher"}};
     m.save(path(), true);
     const QByteArray before = test::ReadBytes(path());
-    TestWriteFault() = [step, error](WriteStep s) { return int(s) == step ? error : 0; };
+    TestWriteFault() = [step, error](WriteStep s, const QString&) {
+        return int(s) == step ? error : 0;
+    };
     m.items = {"nachher"};
     try {
         m.save(path(), true);
