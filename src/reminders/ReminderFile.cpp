@@ -74,15 +74,28 @@ QDateTime DaysToMoment(RecordReader& reader, double days) {
     return NumberToDateTime(days);
 }
 
-QDate ReadDate(RecordReader& reader, bool plain) {
-    return DaysToMoment(reader, reader.dateTimeNumberField(plain)).date();
+// A date-time value whose date the reminder uses; `time` gets its time of
+// day (midnight before day 0, where the number's parts do not split so).
+QDate ReadDate(RecordReader& reader, bool plain, QTime& time) {
+    const double days = reader.dateTimeNumberField(plain);
+    const QDateTime moment = DaysToMoment(reader, days);
+    time = days >= 0 ? moment.time() : QTime(0, 0);
+    return moment.date();
 }
 
 // A time of day: a locale time text in the older versions, a date-time number
 // (its fraction) in the newer ones.
-QTime ReadTime(RecordReader& reader, bool plain, bool timeText) {
+// `date` gets the date part of a date-time number (invalid for day 0 and
+// for a time text).
+QTime ReadTime(RecordReader& reader, bool plain, bool timeText, QDate& date) {
+    date = QDate();
     if (!timeText) {
-        return DaysToMoment(reader, reader.dateTimeNumberField(plain)).time();
+        const double days = reader.dateTimeNumberField(plain);
+        const QDateTime moment = DaysToMoment(reader, days);
+        if (days >= 1) {
+            date = moment.date();
+        }
+        return moment.time();
     }
     const QString text = reader.field(plain).trimmed();
     // The time text alone, in the locale's long form, then with one-digit
@@ -156,12 +169,12 @@ void ReminderList::read(RecordReader& reader) {
         }
         rec.r_Einmalig = reader.flagField(plain);
         rec.r_Mehrmalig = reader.flagField(plain);
-        rec.e_Datum = ReadDate(reader, plain);
-        rec.e_Zeit = ReadTime(reader, plain, timeText);
+        rec.e_Datum = ReadDate(reader, plain, rec.e_DatumTime);
+        rec.e_Zeit = ReadTime(reader, plain, timeText, rec.e_ZeitDate);
         rec.m_TypTakt = reader.flagField(plain);
         rec.m_Takt = ReadInt32(reader, plain);
         rec.m_TypZeit = reader.flagField(plain);
-        rec.m_Zeit = ReadTime(reader, plain, timeText);
+        rec.m_Zeit = ReadTime(reader, plain, timeText, rec.m_ZeitDate);
         rec.r_Week = reader.flagField(plain);
         rec.r_Month = reader.flagField(plain);
         for (bool& day : rec.r_DaysData.c_Days) {
@@ -251,12 +264,12 @@ QByteArray ReminderList::fileContent(const ReminderEntry* Item, const QString& S
         }
         writer.flagField(rec.r_Einmalig);
         writer.flagField(rec.r_Mehrmalig);
-        writer.dateTimeNumberField(DateNumber(rec.e_Datum));
-        writer.dateTimeNumberField(TimeNumber(rec.e_Zeit));
+        writer.dateTimeNumberField(DateNumber(rec.e_Datum) + TimeNumber(rec.e_DatumTime));
+        writer.dateTimeNumberField(DateNumber(rec.e_ZeitDate) + TimeNumber(rec.e_Zeit));
         writer.flagField(rec.m_TypTakt);
         writer.intField(rec.m_Takt);
         writer.flagField(rec.m_TypZeit);
-        writer.dateTimeNumberField(TimeNumber(rec.m_Zeit));
+        writer.dateTimeNumberField(DateNumber(rec.m_ZeitDate) + TimeNumber(rec.m_Zeit));
         writer.flagField(rec.r_Week);
         writer.flagField(rec.r_Month);
         for (bool day : rec.r_DaysData.c_Days) {

@@ -62,6 +62,7 @@ void ReminderList::clear() {
         m_entries.pop_back();
     }
     m_unsaved = false;
+    Erinnerungen_Change.clear();
     emit changed();
 }
 
@@ -126,13 +127,36 @@ void ReminderList::Delete_Erinnerung(const QString& cClassID, bool cAll) {
     if (index < 0) {
         return;
     }
-    if (m_session) {
-        m_session->Add_Verlauf(m_session->nowText(), QStringLiteral("Erinnerung"), at(index)->title,
-                               QStringLiteral("gelöscht"));
+    const QString title = at(index)->title;
+    if (!m_session) {
+        removeAt(index);
+        return;
     }
-    removeAt(index);
-    if (m_session) {
+    applyAndSave([&] { removeAt(index); });
+    m_session->Add_Verlauf(m_session->nowText(), QStringLiteral("Erinnerung"), title,
+                           QStringLiteral("gelöscht"));
+}
+
+void ReminderList::applyAndSave(const std::function<void()>& apply) {
+    std::vector<ReminderEntry> before;
+    before.reserve(m_entries.size());
+    for (const auto& entry : m_entries) {
+        before.push_back(*entry);
+    }
+    const int sortColumn = ColumnToSort_Erinnerungen;
+    const bool wasUnsaved = m_unsaved;
+    apply();
+    try {
         Save_Erinnerungen();
+    } catch (const SaveError&) {
+        m_entries.clear();
+        for (ReminderEntry& entry : before) {
+            m_entries.push_back(std::make_unique<ReminderEntry>(std::move(entry)));
+        }
+        ColumnToSort_Erinnerungen = sortColumn;
+        m_unsaved = wasUnsaved;
+        emit changed();
+        throw;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,9 @@ class ReminderList : public QObject, public Module {
 
     // Sort column of the reminders page: 0 "Titel", 1 "Zeitpunkt", 2 "Art".
     int ColumnToSort_Erinnerungen = 0;
+    // The c_ClassID of the reminder the wizard changes; empty for a new one.
+    // Emptied by clear() (each Load_Data).
+    QString Erinnerungen_Change;
 
     int count() const { return int(m_entries.size()); }
     ReminderEntry* at(int index) const { return m_entries[std::size_t(index)].get(); }
@@ -76,9 +80,15 @@ class ReminderList : public QObject, public Module {
     // The file's bytes as Save_Erinnerungen would write them.
     QByteArray fileContent(const ReminderEntry* Item = nullptr, const QString& S = QString()) const;
 
-    // cAll false: removes the first entry with cClassID, logs "gelöscht" and
-    // saves; nothing when there is none. cAll true: removes every entry, no
-    // history, no save (cClassID is not used).
+    // Applies a change to the list and writes the file. When the file cannot
+    // be written the list is put back as it was before and the SaveError is
+    // thrown: a command never leaves the list holding a change its file lacks.
+    void applyAndSave(const std::function<void()>& apply);
+
+    // cAll false: removes the first entry with cClassID, saves, then logs
+    // "gelöscht"; nothing when there is none. A failed save keeps the entry
+    // (SaveError). cAll true: removes every entry, no history, no save
+    // (cClassID is not used).
     void Delete_Erinnerung(const QString& cClassID, bool cAll);
 
     // Reads the reminders that follow the header from `reader`, appending each

@@ -50,6 +50,15 @@ struct TRemDataRec {
     bool v_Tray = false;
     bool e_Nachholen = true;
 
+    // The file keeps e_Datum, e_Zeit and m_Zeit as date-time values, which
+    // carry a time of day beside the date and a date beside the time: the
+    // quick reminder stores its whole moment in all three. The other part is
+    // kept here so that a file reads back and is written again unchanged;
+    // scheduling uses only e_Datum's date and the times of day.
+    QTime e_DatumTime{0, 0};
+    QDate e_ZeitDate;  // invalid: no date part (day 0)
+    QDate m_ZeitDate;
+
     bool operator==(const TRemDataRec&) const = default;
 };
 

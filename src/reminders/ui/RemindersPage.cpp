@@ -8,9 +8,9 @@
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
-#include <exception>
 
 #include "core/Session.h"
+#include "core/ui/ReportErrors.h"
 #include "reminders/ReminderList.h"
 #include "reminders/ui/TFormRemind.h"
 #include "storage/Prompter.h"
@@ -198,24 +198,19 @@ void RemindersPage::Button_Erinnerungen_LoeschenClick() {
             QStringLiteral("Merkwerk"),
             QStringLiteral("Sind Sie sicher, dass die gewählte Erinnerung gelöscht werden soll?")))
         return;
-    try {
-        m_list.Delete_Erinnerung(id, false);
-    } catch (const std::exception& e) {
-        m_session.prompter().error(QStringLiteral("Merkwerk"), QString::fromUtf8(e.what()));
-    }
+    ReportErrors(m_session, [&] { m_list.Delete_Erinnerung(id, false); });
     reload();
 }
 
 void RemindersPage::ListView_ErinnerungenColumnClick(int column) {
     if (column < 0 || column > 2)
         return;
-    m_list.ColumnToSort_Erinnerungen = column;
-    m_list.sort();
-    try {
-        m_list.Save_Erinnerungen();
-    } catch (const std::exception& e) {
-        m_session.prompter().error(QStringLiteral("Merkwerk"), QString::fromUtf8(e.what()));
-    }
+    ReportErrors(m_session, [&] {
+        m_list.applyAndSave([&] {
+            m_list.ColumnToSort_Erinnerungen = column;
+            m_list.sort();
+        });
+    });
     reload();
 }
 
@@ -228,15 +223,15 @@ void RemindersPage::renamed(QTreeWidgetItem* item, int column) {
     const QString text = item->text(0);
     if (text == entry->title)
         return;
-    try {
-        // The file gets the new title first; then the entry takes it.
-        m_list.Save_Erinnerungen(entry, text);
-        entry->title = text;
-        m_session.Add_Verlauf(m_session.nowText(), QStringLiteral("Erinnerung"), text,
-                              QStringLiteral("geändert"));
-    } catch (const std::exception& e) {
-        m_session.prompter().error(QStringLiteral("Merkwerk"), QString::fromUtf8(e.what()));
+    // The file gets the new title first; then the entry takes it, then the
+    // history. When the file cannot be written the row shows the old title.
+    if (!ReportErrors(m_session, [&] { m_list.Save_Erinnerungen(entry, text); })) {
+        reload();
+        return;
     }
+    entry->title = text;
+    m_session.Add_Verlauf(m_session.nowText(), QStringLiteral("Erinnerung"), text,
+                          QStringLiteral("geändert"));
 }
 
 bool RemindersPage::eventFilter(QObject* watched, QEvent* event) {

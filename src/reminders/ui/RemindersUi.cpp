@@ -61,7 +61,9 @@ RemindersUi::RemindersUi(Session& session, TFormMain& main, SoundPlayer* soundPl
     });
     connect(&main, &TFormMain::fastRemindRequested, this,
             [this](const QPoint& pointer) { m_fast->showAt(pointer); });
+}
 
+void RemindersUi::startTimer() {
     m_alarm->start();
 }
 

@@ -21,7 +21,7 @@ class TFormRemind;
 // Puts the reminders into the running program: the reminder list in the load
 // sequence, the page in the main window, the wizard, the quick reminder and
 // the notification window, the tray menu entries, and the reminder timer
-// (switched on at once; it has nothing to do until a user's list is loaded).
+// (switched on by startTimer() at the end of the start-up sequence).
 class RemindersUi : public QObject {
   public:
     // Without a sound player the reminders play through Qt Multimedia.
@@ -34,6 +34,10 @@ class RemindersUi : public QObject {
     TFormFastRemind& fastRemind() const { return *m_fast; }
     TFormNotification& notification() const { return *m_notification; }
     RemindersPage& page() const { return *m_page; }
+
+    // Switches Timer_Erinnerungen on: once, at the end of the start-up
+    // sequence, after the first Load_Data.
+    void startTimer();
 
     // The calendar's "Erinnerung": the wizard for a new reminder at this moment.
     void remindAt(const QDateTime& moment);

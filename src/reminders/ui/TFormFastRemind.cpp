@@ -8,9 +8,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSpinBox>
-#include <exception>
 
 #include "core/Session.h"
+#include "core/ui/ReportErrors.h"
 #include "reminders/ReminderList.h"
 #include "storage/Clock.h"
 #include "storage/Prompter.h"
@@ -123,6 +123,10 @@ void TFormFastRemind::Button_UebernehmenClick() {
     rec.e_Datum = due.date();
     rec.e_Zeit = due.time();
     rec.m_Zeit = due.time();
+    // the whole moment in all three values
+    rec.e_DatumTime = due.time();
+    rec.e_ZeitDate = due.date();
+    rec.m_ZeitDate = due.date();
     rec.e_Jahr = rec.e_Monat = rec.e_Tag = false;
     rec.e_Periode = 1;
     rec.m_TypTakt = false;
@@ -143,16 +147,17 @@ void TFormFastRemind::Button_UebernehmenClick() {
     rec.v_Tray = true;
     rec.e_Nachholen = true;
 
-    m_list.append(title, rec, due);
-    try {
-        m_session.Add_Verlauf(m_session.nowText(), QStringLiteral("Erinnerung"), title,
-                              QStringLiteral("erstellt"));
-        m_list.sort();
-        m_session.Erinnerungen_Change.clear();
-        m_list.Save_Erinnerungen();
-    } catch (const std::exception& e) {
-        m_session.prompter().error(QStringLiteral("Merkwerk"), QString::fromUtf8(e.what()));
-    }
+    const bool saved = ReportErrors(m_session, [&] {
+        m_list.applyAndSave([&] {
+            m_list.append(title, rec, due);
+            m_list.sort();
+        });
+    });
+    if (!saved)
+        return;  // the window stays open with the user's input
+    m_list.Erinnerungen_Change.clear();
+    m_session.Add_Verlauf(m_session.nowText(), QStringLiteral("Erinnerung"), title,
+                          QStringLiteral("erstellt"));
     hide();
 }
 

@@ -26,6 +26,7 @@
 
 #include "core/Session.h"
 #include "core/ui/HouseColors.h"
+#include "core/ui/ReportErrors.h"
 #include "platform/SoundPlayer.h"
 #include "reminders/ReminderList.h"
 #include "reminders/ReminderSchedule.h"
@@ -217,7 +218,6 @@ QWidget* TFormRemind::buildPage2() {
     auto* row1 = new QHBoxLayout;
     row1->addWidget(m_c.DateEdit_Datum);
     row1->addWidget(m_c.Edit_Zeit);
-    row1->addWidget(new QLabel(QStringLiteral("Uhr"), page));
     row1->addStretch();
     fixed->addLayout(row1, 0, 0);
     auto* row2 = new QHBoxLayout;
@@ -556,7 +556,7 @@ void TFormRemind::Edit_Erinnerung(const QString& title, const TRemDataRec& rec) 
     m_c.CheckBox_Tray->setChecked(rec.v_Tray);
     m_c.CheckBox_Nachholen->setChecked(rec.e_Nachholen);
 
-    m_session.Erinnerungen_Change = rec.c_ClassID;
+    m_list.Erinnerungen_Change = rec.c_ClassID;
     showNew();
 }
 
@@ -588,13 +588,14 @@ bool TFormRemind::buildResult(Result& result) {
     QTime fixedTime;
     QTime variableTime;
     bool minutesOk = false;
-    const int minutes = m_c.Edit_Takt->text().trimmed().toInt(&minutesOk);
+    int minutes = m_c.Edit_Takt->text().trimmed().toInt(&minutesOk);
+    const bool everyMinutes = m_c.CheckBox_Takt->isChecked();
     QString problem;
     if (!ParseHourMinute(m_c.Edit_Zeit->text(), fixedTime))
         problem = QStringLiteral(
             "Die Uhrzeit des festen Zeitpunkts ist ungültig.\r"
             "Bitte geben Sie sie als Stunden und Minuten an (z. B. 08:00).");
-    else if (!minutesOk || minutes < 1)
+    else if (everyMinutes && (!minutesOk || minutes < 1))
         problem = QStringLiteral(
             "Die Anzahl der Minuten ist ungültig.\r"
             "Bitte geben Sie eine ganze Zahl ab 1 an.");
@@ -624,7 +625,9 @@ bool TFormRemind::buildResult(Result& result) {
     r.e_Periode = m_c.ComboBox_Periode->currentIndex() + 1;
     r.m_TypTakt = m_c.CheckBox_Takt->isChecked();
     r.m_TypZeit = m_c.CheckBox_Zeit->isChecked();
-    r.m_Takt = minutes;
+    // Without "Alle ... Minuten erinnern." the field is not used: a text that
+    // is no number keeps the field's start value.
+    r.m_Takt = minutesOk ? minutes : 10;
     r.m_Zeit = variableTime;
     r.r_Month = m_c.RadioButton_Month->isChecked();
     r.r_Week = !r.r_Month;
@@ -654,46 +657,45 @@ void TFormRemind::finish() {
         showPage();
         return;
     }
-    store(result);
+    if (!store(result))
+        return;
     hide();
     resetControls();
-    m_session.Erinnerungen_Change.clear();
+    m_list.Erinnerungen_Change.clear();
 }
 
-void TFormRemind::store(const Result& result) {
+bool TFormRemind::store(const Result& result) {
     const QDateTime now = m_session.clock().now();
     TRemDataRec rec = result.record;
     const QDateTime due = FirstDue(rec, now);
 
     // The entry being edited, or a new one when it was deleted meanwhile.
     ReminderEntry* entry = nullptr;
-    if (!m_session.Erinnerungen_Change.isEmpty()) {
-        entry = m_list.find(m_session.Erinnerungen_Change);
+    if (!m_list.Erinnerungen_Change.isEmpty()) {
+        entry = m_list.find(m_list.Erinnerungen_Change);
         if (!entry)
-            m_session.Erinnerungen_Change.clear();
+            m_list.Erinnerungen_Change.clear();
     }
     const bool editing = entry != nullptr;
-    rec.c_ClassID = editing ? m_session.Erinnerungen_Change : NewClassID();
-    if (editing) {
-        entry->title = result.title;
-        entry->setRecord(rec);
-        entry->setNextDue(due);
-    } else {
-        m_list.append(result.title, rec, due);
-    }
-    try {
-        m_session.Add_Verlauf(m_session.nowText(), QStringLiteral("Erinnerung"), result.title,
-                              editing ? QStringLiteral("geändert") : QStringLiteral("erstellt"));
-        m_list.sort();
-        m_session.Erinnerungen_Change.clear();
-        m_list.Save_Erinnerungen();
-    } catch (const std::exception& e) {
-        m_session.prompter().error(QStringLiteral("Merkwerk"), QString::fromUtf8(e.what()));
-    }
-}
-
-void TFormRemind::closeEvent(QCloseEvent* event) {
-    QDialog::closeEvent(event);
+    rec.c_ClassID = editing ? m_list.Erinnerungen_Change : NewClassID();
+    const bool saved = ReportErrors(m_session, [&] {
+        m_list.applyAndSave([&] {
+            if (editing) {
+                entry->title = result.title;
+                entry->setRecord(rec);
+                entry->setNextDue(due);
+            } else {
+                m_list.append(result.title, rec, due);
+            }
+            m_list.sort();
+        });
+    });
+    if (!saved)
+        return false;
+    m_list.Erinnerungen_Change.clear();
+    m_session.Add_Verlauf(m_session.nowText(), QStringLiteral("Erinnerung"), result.title,
+                          editing ? QStringLiteral("geändert") : QStringLiteral("erstellt"));
+    return true;
 }
 
 void TFormRemind::hideEvent(QHideEvent* event) {
@@ -702,7 +704,7 @@ void TFormRemind::hideEvent(QHideEvent* event) {
         return;
     // Closing, by "Fertig" or by the close button, resets the wizard.
     resetControls();
-    m_session.Erinnerungen_Change.clear();
+    m_list.Erinnerungen_Change.clear();
 }
 
 }  // namespace mw

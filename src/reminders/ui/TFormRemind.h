@@ -111,7 +111,6 @@ class TFormRemind : public QDialog {
     static QString chooseFileText();
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
   private:
@@ -123,7 +122,10 @@ class TFormRemind : public QDialog {
     void showCentred();
     void resetControls();
     void finish();
-    void store(const Result& result);
+    // Puts the reminder into the list and writes the file, then the history
+    // entry. False when the file could not be written (shown; the list is
+    // unchanged and the wizard keeps the user's input).
+    bool store(const Result& result);
     void onFileListActivated(int index);
 
     Session& m_session;

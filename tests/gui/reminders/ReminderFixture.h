@@ -1,27 +1,19 @@
 #pragma once
 
 #include <QDateTime>
-#include <QTemporaryDir>
 #include <memory>
 
-#include "core/Session.h"
 #include "reminders/ReminderList.h"
-#include "storage/Clock.h"
-#include "support/ScriptedPrompter.h"
+#include "support/SessionFixture.h"
 
 namespace mw::test {
 
 // A signed-in user with an empty data folder, a fixed clock and scripted
 // message boxes, and the user's reminder list.
-struct ReminderFixture {
-    QTemporaryDir dir;
-    FixedClock clock{QDateTime(QDate(2026, 3, 10), QTime(10, 15, 30))};
-    ScriptedPrompter prompter;
-    Session session{clock, prompter};
+struct ReminderFixture : SessionFixture {
     ReminderList list{&session};
 
-    ReminderFixture() {
-        session.Current_Output = dir.path() + QLatin1Char('/');
+    ReminderFixture() : SessionFixture(QDateTime(QDate(2026, 3, 10), QTime(10, 15, 30))) {
         session.CreateCopies = false;
     }
 

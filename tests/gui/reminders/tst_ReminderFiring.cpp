@@ -462,7 +462,7 @@ void TestReminderFiring::failingDiskReportedOnce() {
     Firing f;
     f.add(QStringLiteral("Eins"), kT);
     f.add(QStringLiteral("Zwei"), kT);
-    TestWriteFault() = [](WriteStep) { return ENOSPC; };
+    TestWriteFault() = [](WriteStep, const QString&) { return ENOSPC; };
     f.tickAt(kT);
     f.tickAt(kT.addSecs(1));
     TestWriteFault() = nullptr;

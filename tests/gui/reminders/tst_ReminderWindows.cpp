@@ -148,6 +148,14 @@ void TestReminderWindows::wizardFinishing_data() {
         << false << today << "25:00" << false << "10" << false << "08:00" << QString();
     QTest::newRow("minutes not a number refused")
         << true << today << "08:00" << true << "1x" << false << "08:00" << QString();
+    QTest::newRow("minutes zero refused")
+        << true << today << "08:00" << true << "0" << false << "08:00" << QString();
+    QTest::newRow("minutes not a number, option off: accepted")
+        << true << today << "08:00" << false << "1x" << true << "11:00"
+        << DateTimeToText(QDateTime(today, QTime(11, 0)));
+    QTest::newRow("minutes zero, option off: accepted")
+        << false << today.addDays(1) << "09:30" << false << "0" << false << "08:00"
+        << DateTimeToText(QDateTime(today.addDays(1), QTime(9, 30)));
     QTest::newRow("variable time incomplete refused")
         << true << today << "08:00" << false << "10" << true << "11:" << QString();
 }
@@ -201,7 +209,7 @@ void TestReminderWindows::wizardFinishing() {
     QVERIFY(!w.wizard.isVisible());
     QCOMPARE(w.wizard.c_Seite(), 1);
     QCOMPARE(w.c.Edit_Titel->text(), QStringLiteral("unbenannt"));
-    QVERIFY(w.session.Erinnerungen_Change.isEmpty());
+    QVERIFY(w.list.Erinnerungen_Change.isEmpty());
 }
 
 void TestReminderWindows::wizardEditKeepsIdentity() {
@@ -221,7 +229,7 @@ void TestReminderWindows::wizardEditKeepsIdentity() {
     const QString id = target->record.c_ClassID;
 
     w.wizard.Edit_Erinnerung(target->title, target->record);
-    QCOMPARE(w.session.Erinnerungen_Change, id);
+    QCOMPARE(w.list.Erinnerungen_Change, id);
     QVERIFY(w.c.CheckBox_Wiederholen->isChecked());
     QCOMPARE(w.c.ComboBox_Einheit->currentText(), QStringLiteral("Monate"));
     QCOMPARE(w.c.ComboBox_Periode->currentText(), QStringLiteral("3"));
@@ -242,7 +250,7 @@ void TestReminderWindows::wizardEditKeepsIdentity() {
     TRemDataRec expected = target->record;
     QCOMPARE(w.list.at(1)->record, expected);
     QCOMPARE(w.historyActions(), QStringList{"Zzz/geändert"});
-    QVERIFY(w.session.Erinnerungen_Change.isEmpty());
+    QVERIFY(w.list.Erinnerungen_Change.isEmpty());
 }
 
 void TestReminderWindows::wizardEditOfDeletedEntryCreates() {
@@ -280,7 +288,7 @@ void TestReminderWindows::wizardResetsOnClose() {
     w.c.CheckListBox_Tage->item(3)->setCheckState(Qt::Checked);
     w.wizard.close();
     QVERIFY(!w.wizard.isVisible());
-    QVERIFY(w.session.Erinnerungen_Change.isEmpty());
+    QVERIFY(w.list.Erinnerungen_Change.isEmpty());
     QCOMPARE(w.wizard.c_Seite(), 1);
     QCOMPARE(w.c.Edit_Titel->text(), QStringLiteral("unbenannt"));
     QVERIFY(!w.c.CheckBox_Akustisch->isChecked());
@@ -355,9 +363,15 @@ void TestReminderWindows::quickReminder() {
     const TRemDataRec& r = e->record;
     QCOMPARE(r.c_Desc, QStringList{"Pizza"});
     QVERIFY(r.r_Einmalig && !r.r_Mehrmalig);
+    // e_Datum, e_Zeit and m_Zeit each hold the whole moment, and keep it
+    // through the file.
     QCOMPARE(r.e_Datum, due.date());
+    QCOMPARE(r.e_DatumTime, due.time());
     QCOMPARE(r.e_Zeit, due.time());
+    QCOMPARE(r.e_ZeitDate, due.date());
     QCOMPARE(r.m_Zeit, due.time());
+    QCOMPARE(r.m_ZeitDate, due.date());
+    QVERIFY(w.reloaded()->at(0)->record == r);
     QVERIFY(!r.e_Jahr && !r.e_Monat && !r.e_Tag);
     QVERIFY(r.c_Akustisch && r.c_Visuell && r.r_Standard && !r.r_Individuell);
     QCOMPARE(r.s_Standard, QStringLiteral("a.wav"));
@@ -490,7 +504,7 @@ void TestReminderWindows::pageEnterEdits() {
     page.listView()->setCurrentItem(page.listView()->topLevelItem(0));
     QTest::keyClick(page.listView(), Qt::Key_Return);
     QVERIFY(w.wizard.isVisible());
-    QCOMPARE(w.session.Erinnerungen_Change, id);
+    QCOMPARE(w.list.Erinnerungen_Change, id);
     QCOMPARE(w.c.Edit_Titel->text(), QStringLiteral("Eins"));
 }
 

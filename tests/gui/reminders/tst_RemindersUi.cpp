@@ -44,7 +44,6 @@ class TestRemindersUi : public QObject {
 
     void pageAndRequests() {
         QCOMPARE(m_main->pageContent(MainPage::Erinnerungen), &m_ui->page());
-        QVERIFY(m_ui->alarm().running());
 
         emit m_main->wizardRequested(Wizard::Notizen);
         QVERIFY(!m_ui->wizard().isVisible());
@@ -88,6 +87,14 @@ class TestRemindersUi : public QObject {
         module->load();
         QCOMPARE(m_ui->list().count(), 1);
         QCOMPARE(m_ui->page().listView()->topLevelItem(0)->text(0), QStringLiteral("Gespeichert"));
+    }
+
+    // The reminder timer is switched on by the end of the start-up sequence,
+    // not by building the windows.
+    void timerStartsWithTheProgram() {
+        QVERIFY(!m_ui->alarm().running());
+        m_ui->startTimer();
+        QVERIFY(m_ui->alarm().running());
     }
 
     void calendarMoment() {

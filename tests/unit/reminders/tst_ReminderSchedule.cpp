@@ -165,7 +165,7 @@ void TestReminderSchedule::nextDue_data() {
     QTest::newRow("monthly 31 Dec -> 31 Jan")
         << Fixed({2026, 12, 31}, eight, 'M') << At(2026, 12, 31, 8, 0) << "2027-01-31T08:00:00"
         << QDate(2027, 1, 31);
-    QTest::newRow("monthly 31 Aug + 18 -> 28 Feb two years on")
+    QTest::newRow("monthly 31 Aug + 18 -> 29 Feb of the leap year 2028")
         << Fixed({2026, 8, 31}, eight, 'M', 18) << At(2026, 8, 31, 8, 0) << "2028-02-29T08:00:00"
         << QDate(2028, 2, 29);
     QTest::newRow("yearly 29 Feb -> 28 Feb")
