@@ -82,6 +82,27 @@ void IdeaList::clear() {
     m_ideas.clear();
 }
 
+IdeaList::State IdeaList::copyState() const {
+    State state;
+    state.ideas.reserve(m_ideas.size());
+    for (const auto& idea : m_ideas) {
+        auto copy = std::make_unique<Idea>();
+        copy->title = idea->title;
+        copy->group = idea->group;
+        if (idea->rec) {
+            copy->rec = std::make_unique<TIdeaDataRec>(*idea->rec);
+        }
+        state.ideas.push_back(std::move(copy));
+    }
+    state.groups = m_groups;
+    return state;
+}
+
+void IdeaList::setState(State state) {
+    m_ideas = std::move(state.ideas);
+    m_groups = std::move(state.groups);
+}
+
 void IdeaList::setGroup(Idea* idea, const QString& group) {
     if (idea) {
         idea->group = ensureGroup(group);

@@ -45,6 +45,15 @@ class IdeaList : public QObject {
     void remove(Idea* idea);
     // Removes every idea (groups stay).
     void clear();
+
+    // A deep copy of the ideas and groups, and putting such a copy in place
+    // (a command that could not save puts the list back).
+    struct State {
+        std::vector<std::unique_ptr<Idea>> ideas;
+        QStringList groups;
+    };
+    State copyState() const;
+    void setState(State state);
     void setGroup(Idea* idea, const QString& group);
 
     // Sorts by column 0 ("Titel": the title) or 1 ("Inhalt": the first content

@@ -56,7 +56,7 @@ QString Ideen::DeleteQuestion() {
 
 void Ideen::clear() {
     Delete_Idee(QString(), true);
-    m_session.Editing_Idea.clear();
+    Editing_Idea.clear();
     m_unsaved = false;
     m_list.notifyChanged();
     emit editorReset();
@@ -169,27 +169,32 @@ void Ideen::Delete_Idee(const QString& cClassID, bool cAll) {
 // --- the ideas page ---
 
 Idea* Ideen::editingIdea() const {
-    return m_session.Editing_Idea.isEmpty() ? nullptr : m_list.find(m_session.Editing_Idea);
+    return Editing_Idea.isEmpty() ? nullptr : m_list.find(Editing_Idea);
 }
 
 Idea* Ideen::selectIdea(const QString& cClassID) {
     Idea* idea = m_list.find(cClassID);
     if (idea) {
-        m_session.Editing_Idea = cClassID;
+        Editing_Idea = cClassID;
     }
     return idea;
 }
 
 Idea* Ideen::Neu() {
-    m_session.Editing_Idea.clear();
-    auto rec = std::make_unique<TIdeaDataRec>();
-    rec->c_ClassID = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
-    rec->c_Desc = QStringList{QStringLiteral("Inhalt")};
-    Idea* idea = m_list.append(QStringLiteral("Titel"), IdeaList::DefaultGroup(), std::move(rec));
-    m_session.Editing_Idea = idea->rec->c_ClassID;
+    Editing_Idea.clear();
+    Idea* idea = nullptr;
+    // The new idea is written at once, so that the history never names an
+    // idea its file lacks.
+    applyAndSave([&] {
+        auto rec = std::make_unique<TIdeaDataRec>();
+        rec->c_ClassID = QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+        rec->c_Desc = QStringList{QStringLiteral("Inhalt")};
+        idea = m_list.append(QStringLiteral("Titel"), IdeaList::DefaultGroup(), std::move(rec));
+        Editing_Idea = idea->rec->c_ClassID;
+        m_list.notifyChanged();
+    });
     m_session.Add_Verlauf(m_session.nowText(), QStringLiteral("Idee"), idea->title,
                           QStringLiteral("erstellt"));
-    m_list.notifyChanged();
     return idea;
 }
 
@@ -215,30 +220,61 @@ void Ideen::groupEdited(const QString& text) {
 }
 
 void Ideen::fieldLeft(const QString& titleFieldText) {
-    m_session.Add_Verlauf(m_session.nowText(), QStringLiteral("Idee"), titleFieldText,
-                          QStringLiteral("geändert"));
+    // The typed text is already in the list (and in the editor): a file that
+    // cannot be written keeps it there, and the next save writes it.
     m_list.sort(ColumnToSort_Ideen);
     m_list.notifyChanged();
     Save_Ideen();
+    m_session.Add_Verlauf(m_session.nowText(), QStringLiteral("Idee"), titleFieldText,
+                          QStringLiteral("geändert"));
 }
 
 void Ideen::columnClicked(int column) {
-    ColumnToSort_Ideen = column == 1 ? 1 : 0;
-    m_list.sort(ColumnToSort_Ideen);
-    m_list.notifyChanged();
-    Save_Ideen();
+    applyAndSave([&] {
+        ColumnToSort_Ideen = column == 1 ? 1 : 0;
+        m_list.sort(ColumnToSort_Ideen);
+        m_list.notifyChanged();
+    });
 }
 
 bool Ideen::deleteAsked(const QString& cClassID) {
-    if (!m_list.find(cClassID)) {
+    Idea* idea = m_list.find(cClassID);
+    if (!idea) {
         return false;
     }
     if (!m_session.prompter().question(QStringLiteral("Merkwerk"), DeleteQuestion())) {
         return false;
     }
-    Delete_Idee(cClassID, false);
-    Save_Ideen();
+    const QString title = idea->title;
+    applyAndSave([&] {
+        m_list.remove(idea);
+        m_list.notifyChanged();
+    });
+    m_session.Add_Verlauf(m_session.nowText(), QStringLiteral("Idee"), title,
+                          QStringLiteral("gelöscht"));
+    emit editorReset();
     return true;
+}
+
+void Ideen::applyAndSave(const std::function<void()>& apply) {
+    IdeaList::State before = m_list.copyState();
+    const int sortColumn = ColumnToSort_Ideen;
+    const QString editing = Editing_Idea;
+    const bool wasUnsaved = m_unsaved;
+    apply();
+    try {
+        Save_Ideen();
+    } catch (const SaveError&) {
+        m_list.setState(std::move(before));
+        ColumnToSort_Ideen = sortColumn;
+        Editing_Idea = editing;
+        m_unsaved = wasUnsaved;
+        m_list.notifyChanged();
+        if (!editingIdea()) {
+            emit editorReset();
+        }
+        throw;
+    }
 }
 
 }  // namespace mw

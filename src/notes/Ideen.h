@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/Module.h"
 #include "notes/IdeaList.h"
@@ -29,8 +30,16 @@ class Ideen : public QObject, public Module {
     const IdeaList& list() const { return m_list; }
     QString filePath() const;  // Current_Output + "idedata.mwk"
 
+    // Applies a change to the list and writes the file. When the file cannot
+    // be written the list is put back as it was before and the SaveError is
+    // thrown: a command never leaves the list holding a change its file lacks.
+    void applyAndSave(const std::function<void()>& apply);
+
     // Sort column: 0 "Titel", 1 "Inhalt"; stored at the end of the file.
     int ColumnToSort_Ideen = 0;
+    // The c_ClassID of the idea the page's editor shows; empty for none.
+    // Emptied by clear() (each Load_Data).
+    QString Editing_Idea;
 
     // Module: load() is Load_Ideen; clear() removes every idea, forgets the
     // edited idea and resets the editor; flush() writes the list when
@@ -57,19 +66,22 @@ class Ideen : public QObject, public Module {
     // Selecting an idea in the list: Editing_Idea becomes its c_ClassID.
     Idea* selectIdea(const QString& cClassID);
     // "Neu": appends the idea "Titel" / "Inhalt" in "Unbenannte Gruppe", makes it
-    // the edited idea and writes the history entry "erstellt". Does not save.
+    // the edited idea, saves and writes the history entry "erstellt". Throws
+    // SaveError with the list unchanged.
     Idea* Neu();
     // Live edits of the editor fields; each changes the edited idea at once.
     void titleEdited(const QString& text);
     void contentEdited(const QString& text);  // the box's whole text
     void groupEdited(const QString& text);    // creates the group when missing
-    // Leaving the title field, content box or group box (changed or not): history
-    // entry "Idee" / "geändert" with the title field's text, sort, Save_Ideen.
+    // Leaving the title field, content box or group box (changed or not): sort,
+    // Save_Ideen, then the history entry "Idee" / "geändert" with the title
+    // field's text. A failed save throws and keeps the typed text in the list.
     void fieldLeft(const QString& titleFieldText);
     // A click on column heading 0 or 1: sets the sort column, sorts, saves.
     void columnClicked(int column);
     // "Löschen" / Del: asks through the session's prompter; on Yes removes the
-    // idea and saves. Returns true when it was removed.
+    // idea, saves and logs "gelöscht". Returns true when it was removed; a
+    // failed save throws with the idea kept.
     bool deleteAsked(const QString& cClassID);
     static QString DeleteQuestion();
 

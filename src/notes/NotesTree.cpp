@@ -128,6 +128,38 @@ void NotesTree::clear() {
     m_top.clear();
 }
 
+namespace {
+
+std::unique_ptr<NoteNode> CopyNode(const NoteNode& node, NoteNode* parent) {
+    auto copy = std::make_unique<NoteNode>();
+    copy->text = node.text;
+    copy->kind = node.kind;
+    copy->expanded = node.expanded;
+    if (node.rec) {
+        copy->rec = std::make_unique<TNoteDataRec>(*node.rec);
+    }
+    copy->parent = parent;
+    for (const auto& child : node.children) {
+        copy->children.push_back(CopyNode(*child, copy.get()));
+    }
+    return copy;
+}
+
+}  // namespace
+
+std::vector<std::unique_ptr<NoteNode>> NotesTree::copyNodes() const {
+    std::vector<std::unique_ptr<NoteNode>> copy;
+    copy.reserve(m_top.size());
+    for (const auto& node : m_top) {
+        copy.push_back(CopyNode(*node, nullptr));
+    }
+    return copy;
+}
+
+void NotesTree::setNodes(std::vector<std::unique_ptr<NoteNode>> nodes) {
+    m_top = std::move(nodes);
+}
+
 void NotesTree::addDefaultCategories() {
     addCategory(QStringLiteral("Geschäftlich"));
     addCategory(QStringLiteral("Privat"));

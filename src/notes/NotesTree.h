@@ -48,6 +48,10 @@ class NotesTree : public QObject {
     void removeNode(NoteNode* node);
     // Removes every node.
     void clear();
+    // A deep copy of every node, and putting such a copy in place of every
+    // node (a command that could not save puts the tree back).
+    std::vector<std::unique_ptr<NoteNode>> copyNodes() const;
+    void setNodes(std::vector<std::unique_ptr<NoteNode>> nodes);
     // Adds "Geschäftlich", "Privat" and "Sonstiges" at the top level.
     void addDefaultCategories();
 

@@ -46,6 +46,7 @@ void Notizen::clear() {
     Delete_Notiz(QString(), true, false);
     clearTree();
     m_unsaved = false;
+    Notizen_Change.clear();
     m_tree.notifyChanged();
 }
 
@@ -199,11 +200,11 @@ LoadOutcome Notizen::Load_Notizen() {
     LoadOutcome outcome = LoadOutcome::Missing;
     // Expanding categories while the tree is rebuilt must not save the file.
     struct NoSaveWhileLoading {
-        Session& s;
-        explicit NoSaveWhileLoading(Session& session) : s(session) { s.May_Save_Notizen = false; }
-        ~NoSaveWhileLoading() { s.May_Save_Notizen = true; }
+        bool& maySave;
+        explicit NoSaveWhileLoading(bool& flag) : maySave(flag) { maySave = false; }
+        ~NoSaveWhileLoading() { maySave = true; }
     };
-    std::optional<NoSaveWhileLoading> noSave(std::in_place, m_session);
+    std::optional<NoSaveWhileLoading> noSave(std::in_place, May_Save_Notizen);
     if (!QFileInfo::exists(path)) {
         m_tree.addDefaultCategories();
     } else {
@@ -236,43 +237,88 @@ void Notizen::Delete_Notiz(const QString& cClassID, bool cAll, bool cAddVerlauf)
     if (cAll) {
         const QList<NoteNode*> notes = m_tree.notesInOrder();
         for (auto it = notes.crbegin(); it != notes.crend(); ++it) {
-            removeNote(*it, false);
+            removeNote(*it);
         }
     } else if (NoteNode* node = m_tree.findNote(cClassID)) {
-        removeNote(node, cAddVerlauf);
+        if (cAddVerlauf) {
+            logDeleted({node->text});
+        }
+        removeNote(node);
     } else {
         return;
     }
     m_tree.notifyChanged();
+}
+
+void Notizen::applyAndSave(const std::function<void()>& apply) {
+    auto before = m_tree.copyNodes();
+    const bool wasUnsaved = m_unsaved;
+    apply();
+    try {
+        Save_Notizen();
+    } catch (const SaveError&) {
+        // The desktop windows follow the tree back.
+        clearTree();
+        m_tree.setNodes(std::move(before));
+        for (const NoteNode* note : m_tree.notesInOrder()) {
+            if (note->rec->c_Desktop) {
+                requestShow(note);
+            }
+        }
+        m_unsaved = wasUnsaved;
+        m_tree.notifyChanged();
+        throw;
+    }
 }
 
 void Notizen::deleteNodeConfirmed(NoteNode* node) {
     if (!node) {
         return;
     }
-    if (node->isNote()) {
-        removeNote(node, true);
-    } else {
-        std::vector<NoteNode*> notes;
-        for (const auto& child : node->children) {
-            if (child->isNote()) {
-                notes.push_back(child.get());
+    QStringList removed;
+    applyAndSave([&] {
+        if (node->isNote()) {
+            removed << node->text;
+            removeNote(node);
+        } else {
+            std::vector<NoteNode*> notes;
+            for (const auto& child : node->children) {
+                if (child->isNote()) {
+                    notes.push_back(child.get());
+                }
             }
+            for (auto it = notes.rbegin(); it != notes.rend(); ++it) {
+                removed << (*it)->text;
+                removeNote(*it);
+            }
+            m_tree.removeNode(node);
         }
-        for (auto it = notes.rbegin(); it != notes.rend(); ++it) {
-            removeNote(*it, true);
-        }
-        m_tree.removeNode(node);
-    }
-    m_tree.notifyChanged();
-    Save_Notizen();
+        m_tree.notifyChanged();
+    });
+    logDeleted(removed);
 }
 
-void Notizen::removeNote(NoteNode* node, bool addVerlauf) {
-    if (addVerlauf) {
-        m_session.Add_Verlauf(m_session.nowText(), QStringLiteral("Notiz"), node->text,
+void Notizen::deleteNote(const QString& cClassID) {
+    NoteNode* node = m_tree.findNote(cClassID);
+    if (!node) {
+        return;
+    }
+    const QString title = node->text;
+    applyAndSave([&] {
+        removeNote(node);
+        m_tree.notifyChanged();
+    });
+    logDeleted({title});
+}
+
+void Notizen::logDeleted(const QStringList& titles) {
+    for (const QString& title : titles) {
+        m_session.Add_Verlauf(m_session.nowText(), QStringLiteral("Notiz"), title,
                               QStringLiteral("gelöscht"));
     }
+}
+
+void Notizen::removeNote(NoteNode* node) {
     // A note never has children of its own in a tree this program builds, but a
     // foreign file may nest nodes under a top-level note: their windows close too.
     for (const auto& child : node->children) {
@@ -307,66 +353,64 @@ void Notizen::requestShow(const NoteNode* node) {
 // --- editor and page ---
 
 NoteNode* Notizen::storeFromEditor(const NoteEditorValues& values, const QSize& screen) {
-    const TNoteDataRec defaults = NewNoteDefaults(screen);
-    int left = defaults.p_Left;
-    int top = defaults.p_Top;
-    int width = defaults.s_Width;
-    int height = defaults.s_Height;
-
-    const QString change = m_session.Notizen_Change;
-    if (!change.isEmpty()) {
-        if (const NoteNode* old = m_tree.findNote(change)) {
-            left = old->rec->p_Left;
-            top = old->rec->p_Top;
-            width = old->rec->s_Width;
-            height = old->rec->s_Height;
+    const QString change = Notizen_Change;
+    NoteNode* node = nullptr;
+    applyAndSave([&] {
+        const TNoteDataRec defaults = NewNoteDefaults(screen);
+        int left = defaults.p_Left;
+        int top = defaults.p_Top;
+        int width = defaults.s_Width;
+        int height = defaults.s_Height;
+        if (!change.isEmpty()) {
+            if (const NoteNode* old = m_tree.findNote(change)) {
+                left = old->rec->p_Left;
+                top = old->rec->p_Top;
+                width = old->rec->s_Width;
+                height = old->rec->s_Height;
+            }
+            Delete_Notiz(change, false, false);
         }
-        Delete_Notiz(change, false, false);
-    }
 
-    // The note goes under the first top-level category of that name, which is
-    // created when there is none; without a category text it is a top-level note.
-    NoteNode* parent = nullptr;
-    if (!values.category.isEmpty()) {
-        for (const auto& topNode : m_tree.topLevel()) {
-            if (topNode->isCategory() && topNode->text == values.category) {
-                parent = topNode.get();
-                break;
+        // The note goes under the first top-level category of that name, which
+        // is created when there is none; without a category text it is a
+        // top-level note.
+        NoteNode* parent = nullptr;
+        if (!values.category.isEmpty()) {
+            for (const auto& topNode : m_tree.topLevel()) {
+                if (topNode->isCategory() && topNode->text == values.category) {
+                    parent = topNode.get();
+                    break;
+                }
+            }
+            if (!parent) {
+                parent = m_tree.addCategory(values.category);
             }
         }
-        if (!parent) {
-            parent = m_tree.addCategory(values.category);
+
+        auto rec = std::make_unique<TNoteDataRec>();
+        rec->c_ClassID = change.isEmpty() ? NewClassID() : change;
+        rec->c_Desc = values.desc;
+        rec->c_Desktop = values.desktop;
+        rec->c_Foreground = values.foreground;
+        rec->c_Design = values.design;
+        rec->w_Handle = 0;
+        rec->p_Left = left;
+        rec->p_Top = top;
+        rec->s_Width = width;
+        rec->s_Height = height;
+        rec->c_Date = m_session.clock().now().date();
+
+        node = m_tree.addNote(values.title, std::move(rec), parent);
+        m_tree.sortAll();
+        m_tree.notifyChanged();
+        if (node->rec->c_Desktop) {
+            requestShow(node);
         }
-    }
-
-    auto rec = std::make_unique<TNoteDataRec>();
-    if (!change.isEmpty()) {
-        rec->c_ClassID = change;
-        m_session.Add_Verlauf(m_session.nowText(), QStringLiteral("Notiz"), values.title,
-                              QStringLiteral("geändert"));
-    } else {
-        rec->c_ClassID = NewClassID();
-        m_session.Add_Verlauf(m_session.nowText(), QStringLiteral("Notiz"), values.title,
-                              QStringLiteral("erstellt"));
-    }
-    rec->c_Desc = values.desc;
-    rec->c_Desktop = values.desktop;
-    rec->c_Foreground = values.foreground;
-    rec->c_Design = values.design;
-    rec->w_Handle = 0;
-    rec->p_Left = left;
-    rec->p_Top = top;
-    rec->s_Width = width;
-    rec->s_Height = height;
-    rec->c_Date = m_session.clock().now().date();
-
-    NoteNode* node = m_tree.addNote(values.title, std::move(rec), parent);
-    m_tree.sortAll();
-    m_session.Notizen_Change.clear();
-    m_tree.notifyChanged();
-    if (node->rec->c_Desktop) {
-        requestShow(node);
-    }
+    });
+    Notizen_Change.clear();
+    m_session.Add_Verlauf(
+        m_session.nowText(), QStringLiteral("Notiz"), values.title,
+        change.isEmpty() ? QStringLiteral("erstellt") : QStringLiteral("geändert"));
     return node;
 }
 
@@ -374,10 +418,11 @@ void Notizen::renameInPlace(NoteNode* node, const QString& S) {
     if (!node) {
         return;
     }
-    m_tree.setText(node, S);
-    m_tree.sortAll();
-    m_tree.notifyChanged();
-    Save_Notizen(node, S);
+    applyAndSave([&] {
+        m_tree.setText(node, S);
+        m_tree.sortAll();
+        m_tree.notifyChanged();
+    });
 }
 
 void Notizen::setExpanded(NoteNode* node, bool expanded) {
@@ -385,7 +430,7 @@ void Notizen::setExpanded(NoteNode* node, bool expanded) {
         return;
     }
     m_tree.setExpanded(node, expanded);
-    if (m_session.May_Save_Notizen) {
+    if (May_Save_Notizen) {
         Save_Notizen();
     }
 }

@@ -5,6 +5,7 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "core/Module.h"
 #include "notes/NotesTree.h"
@@ -37,6 +38,14 @@ class Notizen : public QObject, public Module {
     ~Notizen() override;
 
     Session& session() const { return m_session; }
+
+    // The c_ClassID of the note the editor changes; empty for a new one.
+    // Emptied by clear() (each Load_Data).
+    QString Notizen_Change;
+    // False while the tree is rebuilt by a load: expanding a category then
+    // does not save.
+    bool May_Save_Notizen = true;
+
     NotesTree& tree() { return m_tree; }
     const NotesTree& tree() const { return m_tree; }
     QString filePath() const;  // Current_Output + "notdata.mwk"
@@ -66,10 +75,20 @@ class Notizen : public QObject, public Module {
     // window of a removed note with c_Desktop. Never saves.
     void Delete_Notiz(const QString& cClassID, bool cAll, bool cAddVerlauf);
 
-    // "Löschen" on the notes page after the user confirmed: a note is removed
-    // with a history entry; a category has each of its notes removed the same
-    // way (last child first) and is then removed itself. Then Save_Notizen.
+    // Applies a change to the tree and writes the file. When the file cannot
+    // be written the tree (and the desktop windows with it) is put back as it
+    // was before and the SaveError is thrown: a command never leaves the tree
+    // holding a change its file lacks.
+    void applyAndSave(const std::function<void()>& apply);
+
+    // "Löschen" on the notes page after the user confirmed: a note is removed;
+    // a category has each of its notes removed (last child first) and is then
+    // removed itself. Then Save_Notizen, then one history entry "gelöscht" per
+    // removed note. Throws SaveError with the tree unchanged.
     void deleteNodeConfirmed(NoteNode* node);
+    // The delete command of a desktop note: removes the note, saves, logs
+    // "gelöscht". Throws SaveError with the tree unchanged.
+    void deleteNote(const QString& cClassID);
 
     // The question "Löschen" asks.
     static QString DeleteQuestion();
@@ -80,12 +99,12 @@ class Notizen : public QObject, public Module {
     // The position and size a new note gets on a screen of this size.
     static TNoteDataRec NewNoteDefaults(const QSize& screen);
 
-    // "Fertig" of the note editor, steps 1 to 6: takes position and size over
-    // from the note under change (session Notizen_Change) and removes it, places
-    // the new node (creating the category when needed), builds the record with
-    // c_Date = today, writes the history entry "erstellt" / "geändert", sorts,
-    // empties Notizen_Change and asks for the desktop window. The caller then
-    // closes the editor and calls Save_Notizen(). Returns the new node.
+    // "Fertig" of the note editor: takes position and size over from the note
+    // under change (Notizen_Change) and removes it, places the new node
+    // (creating the category when needed), builds the record with c_Date =
+    // today, sorts, asks for the desktop window and saves; then empties
+    // Notizen_Change and writes the history entry "erstellt" / "geändert".
+    // Returns the new node. Throws SaveError with the tree unchanged.
     NoteNode* storeFromEditor(const NoteEditorValues& values, const QSize& screen);
 
     // In-place rename finished with text S: the node takes the text, the tree is
@@ -122,7 +141,8 @@ class Notizen : public QObject, public Module {
     void closeNotizRequested(const QString& cClassID, qint64 w_Handle);
 
   private:
-    void removeNote(NoteNode* node, bool addVerlauf);
+    void removeNote(NoteNode* node);
+    void logDeleted(const QStringList& titles);
     void clearTree();
     void requestShow(const NoteNode* node);
 

@@ -117,10 +117,7 @@ void DesktopNotes::deleteDesktopNote(const QString& classId) {
     Session& session = m_notizen.session();
     if (!session.prompter().question(QStringLiteral("Merkwerk"), Notizen::DeleteQuestion()))
         return;
-    ReportErrors(session, [&] {
-        m_notizen.Delete_Notiz(classId, false, true);
-        m_notizen.Save_Notizen();
-    });
+    ReportErrors(session, [&] { m_notizen.deleteNote(classId); });
 }
 
 }  // namespace mw

@@ -192,7 +192,7 @@ void IdeasPage::rebuild() {
             }
             heading->setExpanded(true);
         }
-        if (QTreeWidgetItem* item = itemOf(m_ideen.session().Editing_Idea))
+        if (QTreeWidgetItem* item = itemOf(m_ideen.Editing_Idea))
             m_list->setCurrentItem(item);
     }
     m_rebuilding = false;
@@ -252,7 +252,9 @@ void IdeasPage::selectionChanged() {
 
 void IdeasPage::Button_NeuClick() {
     fillGroupList();
-    m_ideen.session().Editing_Idea.clear();
+    const Idea* idea = nullptr;
+    if (!ReportErrors(m_ideen.session(), [&] { idea = m_ideen.Neu(); }))
+        return;  // the ideas file could not be written: no new idea
     m_filling = true;
     setFieldsEnabled(true);
     m_title->setText(QStringLiteral("Titel"));
@@ -260,7 +262,6 @@ void IdeasPage::Button_NeuClick() {
     m_content->selectAll();
     m_group->setEditText(IdeaList::DefaultGroup());
     m_filling = false;
-    const Idea* idea = m_ideen.Neu();
     m_title->setFocus(Qt::OtherFocusReason);
     m_title->selectAll();
     if (idea) {

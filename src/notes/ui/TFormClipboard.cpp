@@ -12,11 +12,12 @@
 #include <QToolButton>
 
 #include "core/Session.h"
-#include "core/ui/ReportErrors.h"
 #include "notes/Notizblock.h"
 #include "notes/ui/NoteArtwork.h"
 #include "notes/ui/NoteGeometry.h"
 #include "platform/DesktopWindow.h"
+#include "storage/Prompter.h"
+#include "storage/RecordFile.h"
 
 namespace mw {
 
@@ -132,7 +133,7 @@ void TFormClipboard::load() {
 
 void TFormClipboard::signOut() {
     // Typing that is not saved yet belongs to the user who signs out.
-    if (m_timer->isActive())
+    if (m_timer->isActive() || m_unsaved)
         Timer_SaveTimer();
 }
 
@@ -143,11 +144,22 @@ void TFormClipboard::Save_Clipboard() {
     m_data.Shown = m_shown;
     m_data.Left = x();
     m_data.Top = y();
-    ReportErrors(m_session, [this] { m_data.Save_Clipboard(); });
+    // The texts stay in the fields when the file cannot be written; the next
+    // save (at the latest the sign-out) writes them. A failing disk is shown
+    // once, not at every pause in typing.
+    try {
+        m_data.Save_Clipboard();
+        m_unsaved = false;
+    } catch (const SaveError& e) {
+        if (!m_unsaved)
+            m_session.prompter().error(QStringLiteral("Merkwerk"), e.message());
+        m_unsaved = true;
+    }
 }
 
 void TFormClipboard::clearAll() {
     m_timer->stop();
+    m_unsaved = false;
     m_loading = true;
     for (QPlainTextEdit* f : m_fields)
         f->clear();

@@ -71,6 +71,7 @@ class TFormClipboard : public QWidget, public Module {
 
   private:
     std::function<QRect()> m_defaultArea;
+    bool m_unsaved = false;  // the last save failed
     void setShown(bool shown);
     void fieldChanged();
 

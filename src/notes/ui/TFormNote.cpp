@@ -193,7 +193,7 @@ void TFormNote::reset() {
     m_desktop->setChecked(true);
     designOption(1)->setChecked(true);
     m_foreground->setChecked(true);
-    m_notizen.session().Notizen_Change.clear();
+    m_notizen.Notizen_Change.clear();
     showPage(0);
 }
 
@@ -224,7 +224,7 @@ void TFormNote::openChange(const QString& cClassID) {
     const NoteNode* node = m_notizen.findNote(cClassID);
     if (!node)
         return;
-    m_notizen.session().Notizen_Change = cClassID;
+    m_notizen.Notizen_Change = cClassID;
     m_title->setText(node->text);
     m_desc->setPlainText(node->rec->c_Desc.join(QLatin1Char('\n')));
     m_category->setEditText(node->parent ? node->parent->text : QString());
@@ -275,9 +275,11 @@ void TFormNote::store() {
     const QSize screen = primary ? primary->geometry().size() : QSize(1024, 768);
     const NoteEditorValues v = values();
     Session& session = m_notizen.session();
-    ReportErrors(session, [&] { m_notizen.storeFromEditor(v, screen); });
+    // When the notes file cannot be written the editor stays open with the
+    // user's text.
+    if (!ReportErrors(session, [&] { m_notizen.storeFromEditor(v, screen); }))
+        return;
     close();
-    ReportErrors(session, [&] { m_notizen.Save_Notizen(); });
 }
 
 void TFormNote::closeEvent(QCloseEvent* event) {

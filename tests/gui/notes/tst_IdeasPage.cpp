@@ -19,6 +19,7 @@
 #include "storage/Clock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/SessionFixture.h"
+#include "support/TestFiles.h"
 
 using namespace mw;
 
@@ -51,7 +52,7 @@ class TestIdeasPage : public QObject {
     Q_OBJECT
   private slots:
     void editorStartsDisabled();
-    void neuThenLeavingTitleLogsTwiceAndSavesOnce();
+    void neuThenLeavingTitleLogsTwiceAndSavesTwice();
     void typingGoesStraightIntoTheList();
     void groupNameTypedLetterByLetter();
     void selectingFillsTheEditor();
@@ -74,20 +75,21 @@ void TestIdeasPage::editorStartsDisabled() {
     QCOMPARE(f.page.ListView_Ideen()->columnWidth(0), 200);
 }
 
-void TestIdeasPage::neuThenLeavingTitleLogsTwiceAndSavesOnce() {
+void TestIdeasPage::neuThenLeavingTitleLogsTwiceAndSavesTwice() {
     Fixture f;
     QTest::mouseClick(f.page.newButton(), Qt::LeftButton);
     QVERIFY(f.page.titleEdit()->isEnabled());
     QCOMPARE(f.ideen.list().size(), 1);
-    QVERIFY(!QFile::exists(f.file()));
+    const QByteArray created = test::ReadBytes(f.file());
+    QVERIFY(!created.isEmpty());  // the new idea is on disk before it is logged
     QCOMPARE(f.history().size(), 1);
     QCOMPARE(f.history().first().action, QStringLiteral("erstellt"));
     QCOMPARE(f.history().first().title, QStringLiteral("Titel"));
 
     f.type(f.page.titleEdit(), QStringLiteral("Gartenhaus"));
-    QVERIFY(!QFile::exists(f.file()));
+    QCOMPARE(test::ReadBytes(f.file()), created);
     f.leave(f.page.titleEdit());
-    QVERIFY(QFile::exists(f.file()));
+    QVERIFY(test::ReadBytes(f.file()) != created);
     QCOMPARE(f.history().size(), 2);
     QCOMPARE(f.history().first().action, QStringLiteral("geändert"));
     QCOMPARE(f.history().first().title, QStringLiteral("Gartenhaus"));
@@ -101,7 +103,7 @@ void TestIdeasPage::neuThenLeavingTitleLogsTwiceAndSavesOnce() {
 void TestIdeasPage::typingGoesStraightIntoTheList() {
     Fixture f;
     QTest::mouseClick(f.page.newButton(), Qt::LeftButton);
-    const QString id = f.session.Editing_Idea;
+    const QString id = f.ideen.Editing_Idea;
     f.type(f.page.titleEdit(), QStringLiteral("Urlaub"));
     f.page.contentEdit()->setPlainText(QStringLiteral("Ostsee\nim Mai"));
     QTreeWidgetItem* row = f.page.itemOf(id);
@@ -120,7 +122,7 @@ void TestIdeasPage::typingGoesStraightIntoTheList() {
 void TestIdeasPage::groupNameTypedLetterByLetter() {
     Fixture f;
     QTest::mouseClick(f.page.newButton(), Qt::LeftButton);
-    const QString id = f.session.Editing_Idea;
+    const QString id = f.ideen.Editing_Idea;
     f.page.groupBox()->setFocus();
     f.page.groupBox()->lineEdit()->clear();
     QTest::keyClicks(f.page.groupBox()->lineEdit(), QStringLiteral("Arbeit"));
@@ -140,7 +142,7 @@ void TestIdeasPage::groupNameTypedLetterByLetter() {
 void TestIdeasPage::selectingFillsTheEditor() {
     Fixture f;
     QTest::mouseClick(f.page.newButton(), Qt::LeftButton);
-    const QString first = f.session.Editing_Idea;
+    const QString first = f.ideen.Editing_Idea;
     f.type(f.page.titleEdit(), QStringLiteral("Erste"));
     f.leave(f.page.titleEdit());
     QTest::mouseClick(f.page.newButton(), Qt::LeftButton);
@@ -149,7 +151,7 @@ void TestIdeasPage::selectingFillsTheEditor() {
     f.leave(f.page.groupBox());
 
     f.page.selectIdea(first);
-    QCOMPARE(f.session.Editing_Idea, first);
+    QCOMPARE(f.ideen.Editing_Idea, first);
     QCOMPARE(f.page.titleEdit()->text(), QStringLiteral("Erste"));
     QCOMPARE(f.page.groupBox()->currentText(), QStringLiteral("Unbenannte Gruppe"));
     QCOMPARE(f.page.contentEdit()->textCursor().selectedText(), QStringLiteral("Inhalt"));
@@ -162,7 +164,7 @@ void TestIdeasPage::selectingFillsTheEditor() {
 void TestIdeasPage::deleteAsksAndResetsEditor() {
     Fixture f;
     QTest::mouseClick(f.page.newButton(), Qt::LeftButton);
-    const QString id = f.session.Editing_Idea;
+    const QString id = f.ideen.Editing_Idea;
     f.leave(f.page.titleEdit());
     f.page.selectIdea(id);
     f.prompter.script(Prompter::No);

@@ -116,7 +116,7 @@ void TestNotesUi::trayEntries() {
     QVERIFY(!f.ui.noteEditor().isVisible());
     emit f.formMain.wizardRequested(Wizard::Notizen);
     QVERIFY(f.ui.noteEditor().isVisible());
-    QVERIFY(f.session.Notizen_Change.isEmpty());
+    QVERIFY(f.ui.notizen().Notizen_Change.isEmpty());
     f.ui.noteEditor().Button_WeiterClick();
     f.ui.noteEditor().Button_WeiterClick();  // "Fertig": a note on the desktop
     QCOMPARE(f.ui.desktopNotes().windows().size(), 1);

@@ -109,14 +109,14 @@ void TestNotesWindows::editorPagesAndReset() {
     f.editor.designOption(5)->setChecked(true);
     f.editor.foregroundBox()->setChecked(false);
     f.editor.titleEdit()->setText(QStringLiteral("Entwurf"));
-    f.session.Notizen_Change = QStringLiteral("{X}");
+    f.notizen.Notizen_Change = QStringLiteral("{X}");
 
     f.editor.close();
     QCOMPARE(f.editor.titleEdit()->text(), QStringLiteral("unbenannt"));
     QVERIFY(f.editor.descEdit()->toPlainText().isEmpty());
     QVERIFY(f.editor.designOption(1)->isChecked());
     QVERIFY(f.editor.foregroundBox()->isChecked());
-    QVERIFY(f.session.Notizen_Change.isEmpty());
+    QVERIFY(f.notizen.Notizen_Change.isEmpty());
     f.editor.openNew();
     QCOMPARE(f.editor.currentPage(), 0);  // opens on page 1 every time
     QVERIFY(!QFile::exists(f.file()));
@@ -169,7 +169,7 @@ void TestNotesWindows::changeFromDesktopNoteKeepsIdentityAndPlace() {
 
     QTest::mouseClick(window->editLink(), Qt::LeftButton);
     QVERIFY(f.editor.isVisible());
-    QCOMPARE(f.session.Notizen_Change, id);
+    QCOMPARE(f.notizen.Notizen_Change, id);
     QCOMPARE(f.editor.titleEdit()->text(), QStringLiteral("Einkauf"));
     QCOMPARE(f.editor.categoryBox()->currentText(), QStringLiteral("Privat"));
     f.clock.set(QDateTime(QDate(2026, 3, 20), QTime(8, 0)));
@@ -269,7 +269,7 @@ void TestNotesWindows::pageButtonsFollowSelection() {
     // Enter opens the editor for the note
     QTest::keyClick(tree, Qt::Key_Return);
     QVERIFY(f.editor.isVisible());
-    QCOMPARE(f.session.Notizen_Change, note->rec->c_ClassID);
+    QCOMPARE(f.notizen.Notizen_Change, note->rec->c_ClassID);
     f.editor.close();
 
     // in-place rename saves the new text

@@ -34,9 +34,10 @@ class IdeasTest : public QObject {
     struct Env : test::SessionFixture {
         Ideen ideen{session};
         QString file() const { return ideen.filePath(); }
-        void install(const QString& fixture) {
-            QVERIFY(QFile::copy(Fixture(fixture), file()));
-            QFile::setPermissions(file(), QFile::ReadOwner | QFile::WriteOwner);
+        // Puts a fixture file in place of the file; false when it cannot.
+        [[nodiscard]] bool install(const QString& fixture) {
+            return QFile::copy(Fixture(fixture), file()) &&
+                   QFile::setPermissions(file(), QFile::ReadOwner | QFile::WriteOwner);
         }
     };
 
@@ -66,7 +67,7 @@ class IdeasTest : public QObject {
         QFETCH(bool, groups);
         QFETCH(int, sortColumn);
         Env env;
-        env.install(fixture);
+        QVERIFY(env.install(fixture));
         QCOMPARE(env.ideen.Load_Ideen(), LoadOutcome::Loaded);
         QVERIFY(env.prompter.shown().isEmpty());
         const IdeaList& list = env.ideen.list();
@@ -146,7 +147,7 @@ class IdeasTest : public QObject {
     // A column click sorts by that column, stores it and saves.
     void columnClickSortsAndSaves() {
         Env env;
-        env.install("idedata_v3_3.mwk");
+        QVERIFY(env.install("idedata_v3_3.mwk"));
         env.ideen.Load_Ideen();
         env.ideen.columnClicked(0);
         QCOMPARE(Titles(env.ideen.list()), QStringList({"erste", "Zweite"}));
@@ -159,7 +160,8 @@ class IdeasTest : public QObject {
         QCOMPARE(Ideen::ExportIdeen(env.file())["sort_column"].toInt(-1), 1);
     }
 
-    // "Neu" then leaving the title field: two history entries and one save.
+    // "Neu" then leaving the title field: two history entries; the new idea is
+    // written at once, the typed text when the field is left.
     void neuThenLeaveTitle() {
         Env env;
         QSignalSpy changed(&env.ideen.list(), &IdeaList::changed);
@@ -167,14 +169,16 @@ class IdeasTest : public QObject {
         QCOMPARE(idea->title, QString("Titel"));
         QCOMPARE(idea->rec->c_Desc, QStringList({"Inhalt"}));
         QCOMPARE(idea->group, QString("Unbenannte Gruppe"));
-        QCOMPARE(env.session.Editing_Idea, idea->rec->c_ClassID);
-        QVERIFY(!QFile::exists(env.file()));  // "Neu" does not save
+        QCOMPARE(env.ideen.Editing_Idea, idea->rec->c_ClassID);
+        const QByteArray created = test::ReadBytes(env.file());
+        QCOMPARE(Ideen::ExportIdeen(env.file())["ideas"].toArray().size(), 1);
         QCOMPARE(env.session.history().entries().size(), 1);
 
         env.ideen.titleEdited("Urlaub");
         env.ideen.contentEdited("Meer\nBerge\n");
-        QVERIFY(!QFile::exists(env.file()));
+        QCOMPARE(test::ReadBytes(env.file()), created);  // typing does not save
         env.ideen.fieldLeft("Urlaub");
+        QVERIFY(test::ReadBytes(env.file()) != created);
 
         const QList<HistoryEntry>& h = env.session.history().entries();
         QCOMPARE(h.size(), 2);
@@ -183,9 +187,8 @@ class IdeasTest : public QObject {
         QCOMPARE(h[1].title, QString("Titel"));
         QCOMPARE(h[0].action, QString("geändert"));
         QCOMPARE(h[0].title, QString("Urlaub"));
-        // One save: the file exists and, with backup copies on, no backup yet.
-        QVERIFY(QFile::exists(env.file()));
-        QVERIFY(!QFile::exists(BackupPath(env.file())));
+        // Two saves: with backup copies on, the backup holds the new idea.
+        QCOMPARE(test::ReadBytes(BackupPath(env.file())), created);
         const QJsonObject saved = Ideen::ExportIdeen(env.file())["ideas"][0].toObject();
         QCOMPARE(saved["title"].toString(), QString("Urlaub"));
         QCOMPARE(saved["c_Desc"].toArray(), QJsonArray({"Meer", "Berge"}));
@@ -208,7 +211,7 @@ class IdeasTest : public QObject {
         env.ideen.fieldLeft("Titel");
         QCOMPARE(Ideen::ExportIdeen(env.file())["ideas"][0]["group"].toString(), QString("Arbeit"));
         // Without an idea in the editor nothing changes.
-        env.session.Editing_Idea.clear();
+        env.ideen.Editing_Idea.clear();
         env.ideen.groupEdited("Neu");
         QVERIFY(!env.ideen.list().groups().contains("Neu"));
     }
@@ -226,17 +229,17 @@ class IdeasTest : public QObject {
     // delete-all form logs nothing; neither saves.
     void deleteIdee() {
         Env env;
-        env.install("idedata_v3_3.mwk");
+        QVERIFY(env.install("idedata_v3_3.mwk"));
         env.ideen.Load_Ideen();
         const QByteArray before = test::ReadBytes(env.file());
-        env.session.Editing_Idea = "{1D000000-0000-4000-8000-000000000002}";
+        env.ideen.Editing_Idea = "{1D000000-0000-4000-8000-000000000002}";
         QSignalSpy reset(&env.ideen, &Ideen::editorReset);
         env.ideen.Delete_Idee("{1D000000-0000-4000-8000-000000000002}", false);
         QCOMPARE(Titles(env.ideen.list()), QStringList({"Zweite"}));
         QCOMPARE(reset.size(), 1);
         QCOMPARE(env.session.history().entries()[0].action, QString("gelöscht"));
         QCOMPARE(env.session.history().entries()[0].title, QString("erste"));
-        QCOMPARE(env.session.Editing_Idea, QString("{1D000000-0000-4000-8000-000000000002}"));
+        QCOMPARE(env.ideen.Editing_Idea, QString("{1D000000-0000-4000-8000-000000000002}"));
         env.ideen.Delete_Idee(QString(), true);
         QVERIFY(env.ideen.list().isEmpty());
         QCOMPARE(env.session.history().entries().size(), 1);
@@ -245,7 +248,7 @@ class IdeasTest : public QObject {
 
     void deleteAskedFollowsTheAnswer() {
         Env env;
-        env.install("idedata_v3_3.mwk");
+        QVERIFY(env.install("idedata_v3_3.mwk"));
         env.ideen.Load_Ideen();
         env.prompter.script(Prompter::No);
         QVERIFY(!env.ideen.deleteAsked("{1D000000-0000-4000-8000-000000000001}"));

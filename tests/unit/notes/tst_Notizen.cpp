@@ -35,10 +35,11 @@ class NotesTest : public QObject {
     struct Env : test::SessionFixture {
         Notizen notes{session};
         QString file() const { return notes.filePath(); }
-        void install(const QString& fixture) {
+        // Puts a fixture file in place of the file; false when it cannot.
+        [[nodiscard]] bool install(const QString& fixture) {
             QFile::remove(file());
-            QVERIFY(QFile::copy(Fixture(fixture), file()));
-            QFile::setPermissions(file(), QFile::ReadOwner | QFile::WriteOwner);
+            return QFile::copy(Fixture(fixture), file()) &&
+                   QFile::setPermissions(file(), QFile::ReadOwner | QFile::WriteOwner);
         }
     };
 
@@ -80,7 +81,7 @@ class NotesTest : public QObject {
         QFETCH(QString, version);
         QFETCH(bool, privatExpanded);
         Env env;
-        env.install(fixture);
+        QVERIFY(env.install(fixture));
         const QByteArray before = test::ReadBytes(env.file());
         QSignalSpy shown(&env.notes, &Notizen::showNotizRequested);
 
@@ -204,7 +205,7 @@ class NotesTest : public QObject {
                  QStringList({"Geschäftlich", "Privat", "Sonstiges"}));
         QVERIFY(!QFile::exists(env.file()));  // not written until the first save
         QCOMPARE(changed.size(), 1);
-        QVERIFY(env.session.May_Save_Notizen);
+        QVERIFY(env.notes.May_Save_Notizen);
     }
 
     void damagedFile_data() {
@@ -219,7 +220,7 @@ class NotesTest : public QObject {
         QFETCH(QString, fixture);
         {
             Env env;
-            env.install(fixture);
+            QVERIFY(env.install(fixture));
             QCOMPARE(env.notes.Load_Notizen(), LoadOutcome::Emptied);
             QCOMPARE(env.prompter.shown().size(), 1);
             QCOMPARE(env.prompter.shown()[0].caption, QString("Ladefehler"));
@@ -228,7 +229,7 @@ class NotesTest : public QObject {
         }
         {
             Env env;
-            env.install(fixture);
+            QVERIFY(env.install(fixture));
             QVERIFY(QFile::copy(Fixture("notdata_v3_3.mwk"), BackupPath(env.file())));
             env.prompter.script(Prompter::Yes);
             QSignalSpy closed(&env.notes, &Notizen::closeNotizRequested);
@@ -284,7 +285,7 @@ class NotesTest : public QObject {
     // child first), closes their desktop windows and saves.
     void deleteCategoryWithHistory() {
         Env env;
-        env.install("notdata_v3_3.mwk");
+        QVERIFY(env.install("notdata_v3_3.mwk"));
         env.notes.Load_Notizen();
         QSignalSpy closed(&env.notes, &Notizen::closeNotizRequested);
         env.notes.deleteNodeConfirmed(env.notes.tree().findCategory("Privat"));
@@ -322,7 +323,7 @@ class NotesTest : public QObject {
         QFETCH(QStringList, top);
         QFETCH(int, history);
         Env env;
-        env.install("notdata_v3_3.mwk");
+        QVERIFY(env.install("notdata_v3_3.mwk"));
         env.notes.Load_Notizen();
         const QByteArray before = test::ReadBytes(env.file());
         QSignalSpy closed(&env.notes, &Notizen::closeNotizRequested);
@@ -388,10 +389,10 @@ class NotesTest : public QObject {
     // today's date and moves it to the chosen category; the old window closes.
     void editorChangedNote() {
         Env env;
-        env.install("notdata_v3_3.mwk");
+        QVERIFY(env.install("notdata_v3_3.mwk"));
         env.notes.Load_Notizen();
         const QString id = "{0A1B2C3D-0000-4000-8000-000000000001}";
-        env.session.Notizen_Change = id;
+        env.notes.Notizen_Change = id;
         QSignalSpy closed(&env.notes, &Notizen::closeNotizRequested);
         NoteEditorValues v;
         v.title = "Einkauf neu";
@@ -406,7 +407,7 @@ class NotesTest : public QObject {
         QCOMPARE(node->rec->c_Date, QDate(2027, 3, 14));
         QCOMPARE(node->parent->text, QString("Arbeit"));
         QCOMPARE(env.notes.tree().notesInOrder().size(), 3);
-        QVERIFY(env.session.Notizen_Change.isEmpty());
+        QVERIFY(env.notes.Notizen_Change.isEmpty());
         QCOMPARE(closed.size(), 1);
         const QList<HistoryEntry>& h = env.session.history().entries();
         QCOMPARE(h.size(), 1);  // the removal of the old node is not logged
@@ -419,10 +420,10 @@ class NotesTest : public QObject {
         Env env;
         env.notes.Load_Notizen();
         NoteNode* privat = env.notes.tree().findCategory("Privat");
-        env.session.May_Save_Notizen = false;
+        env.notes.May_Save_Notizen = false;
         env.notes.setExpanded(privat, false);
         QVERIFY(!QFile::exists(env.file()));
-        env.session.May_Save_Notizen = true;
+        env.notes.May_Save_Notizen = true;
         env.notes.setExpanded(privat, false);
         QVERIFY(QFile::exists(env.file()));
         QCOMPARE(
@@ -434,7 +435,7 @@ class NotesTest : public QObject {
     // Moving or resizing a desktop note writes the values at once.
     void desktopNoteMovedAndResized() {
         Env env;
-        env.install("notdata_v3_3.mwk");
+        QVERIFY(env.install("notdata_v3_3.mwk"));
         env.notes.Load_Notizen();
         const QString id = "{0A1B2C3D-0000-4000-8000-000000000003}";
         env.notes.notePlaced(id, 5, 6);
@@ -456,7 +457,7 @@ class NotesTest : public QObject {
     // the desktop windows; once unplugged the session no longer reaches them.
     void registration() {
         Env env;
-        env.install("notdata_v3_3.mwk");
+        QVERIFY(env.install("notdata_v3_3.mwk"));
         env.session.AppData_Path = env.session.Current_Output;
         {
             ModuleRegistration registration(env.session, ModuleSlot::Notizen, env.notes);
