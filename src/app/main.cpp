@@ -86,6 +86,9 @@ int main(int argc, char* argv[]) {
             return 0;
     }
 
+    // The end of the start-up sequence: the reminder timer runs from now on.
+    reminders.startTimer();
+
     // A second start asks this instance to show itself.
     guard.listen([&formMain] { formMain.MessageReceiver(); });
 

@@ -152,11 +152,6 @@ void Session::Load_Data() {
 
     Load_Settings();
 
-    Searching_Address = false;
-    Erinnerungen_Change.clear();
-    Notizen_Change.clear();
-    ToDo_Change = -1;
-    Editing_Idea.clear();
     May_Close = false;
 
     for (std::size_t slot = 0; slot < m_modules.size(); ++slot) {

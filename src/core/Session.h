@@ -53,18 +53,10 @@ class Session : public QObject {
     bool CreateCopies = true;
 
     // Start values set when the main window is created.
-    bool May_Save_Notizen = true;
     int StandardItem = 0;
     int StandardValue = 5;
     int StandardUnit = 0;
     int HolidayState = 0;
-
-    // Start values set by each Load_Data.
-    bool Searching_Address = false;
-    QString Erinnerungen_Change;
-    QString Notizen_Change;
-    int ToDo_Change = -1;
-    QString Editing_Idea;
 
     // The path of a file in the signed-in user's data folder.
     QString dataFile(const QString& name) const { return Current_Output + name; }

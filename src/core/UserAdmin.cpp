@@ -155,6 +155,17 @@ void UserAdmin::saveUsersReporting() {
     }
 }
 
+bool UserAdmin::saveUsersOrRestore(const UserList& before) {
+    try {
+        Save_Users();
+        return true;
+    } catch (const SaveError& e) {
+        users() = before;
+        m_session.prompter().error(kMerkwerk, e.message());
+        return false;
+    }
+}
+
 void UserAdmin::Save_Users(const QString& OutputPath) {
     const Session& s = m_session;
     WriteUserFile(WithSeparator(OutputPath) + QStringLiteral("users.mwk"),
@@ -242,10 +253,15 @@ bool UserAdmin::Loeschen(const QString& name, const QString& password) {
                                          "gelöscht\rwerden soll?\r\rWarnung: Alle "
                                          "Benutzerdaten (*.mwk) dieses Benutzers\rwerden "
                                          "hierbei gelöscht!"))) {
-        // The application folder's own files are never a user's data.
-        Delete_DataFiles(chosen.rec.c_Output, AppFilesIn(chosen.rec.c_Output, s.AppData_Path));
+        // The user list is written first: while it cannot be, the user and
+        // their files stay. The application folder's own files are never a
+        // user's data.
+        const UserList before = users();
         users().Delete_Benutzer(chosen.name, false);
-        saveUsersReporting();
+        if (!saveUsersOrRestore(before)) {
+            return true;
+        }
+        Delete_DataFiles(chosen.rec.c_Output, AppFilesIn(chosen.rec.c_Output, s.AppData_Path));
         emit s.usersChanged();
     }
     return true;
@@ -320,27 +336,36 @@ bool UserAdmin::Fertig(int mode, const QString& name, const QString& pass, const
         return false;
     }
 
+    // The user list is written first: when it cannot be, nothing changes
+    // (no user added, no file moved) and the editor stays open.
+    const UserList before = users();
     if (mode == 0) {
         UserEntry u;
         u.name = name;
         u.status = kStatusInaktiv;
         u.rec = {pass, folder};
         users().add(u);
+        if (!saveUsersOrRestore(before)) {
+            return false;
+        }
     } else {
         UserEntry* u = users().byName(changed);
         if (!u) {
             return false;
         }
-        Move_DataFiles(u->rec.c_Output, folder, AppFilesIn(u->rec.c_Output, s.AppData_Path));
+        const QString oldFolder = u->rec.c_Output;
         u->name = name;
         u->rec = {pass, folder};
         users().sort();
+        if (!saveUsersOrRestore(before)) {
+            return false;
+        }
+        Move_DataFiles(oldFolder, folder, AppFilesIn(oldFolder, s.AppData_Path));
         s.Current_User = name;
         s.Current_Output = folder;
         s.Current_Pass = pass;
         s.setUserPanelText(QStringLiteral("Aktiver Benutzer: ") + name);
     }
-    saveUsersReporting();
     emit s.usersChanged();
     return true;
 }

@@ -34,6 +34,9 @@ class UserAdmin {
     void Save_Users(const QString& OutputPath);
     // Save_Users, showing a failure in an error box "Merkwerk".
     void saveUsersReporting();
+    // Writes the user list; when it cannot be written the list in memory is
+    // put back to `before` and the failure shown. False on failure.
+    bool saveUsersOrRestore(const UserList& before);
 
     // The in-use question for `name` (true: Yes).
     bool askInUse(const QString& name);

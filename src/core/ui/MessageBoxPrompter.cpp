@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include "core/ui/AppFont.h"
@@ -15,9 +16,22 @@ QString MessageBoxPrompter::boxText(const QString& text) {
     return out;
 }
 
+QWidget* MessageBoxPrompter::ownerWindow() const {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget* active = QApplication::activeWindow())
+        return active;
+    return m_parent;
+}
+
 Prompter::Button MessageBoxPrompter::ask(Icon icon, const QString& caption, const QString& text,
                                          int buttons) {
-    QMessageBox box(m_parent);
+    QPointer<QWidget> owner = ownerWindow();
+    QMessageBox box(owner);
+    // A box belonging to an always-on-top window (the notification window)
+    // must not open behind it.
+    if (owner && (owner->windowFlags() & Qt::WindowStaysOnTopHint))
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
     box.setWindowTitle(caption);
     box.setTextFormat(Qt::PlainText);
     box.setText(boxText(text));
@@ -67,6 +81,10 @@ Prompter::Button MessageBoxPrompter::ask(Icon icon, const QString& caption, cons
         box.setEscapeButton(QMessageBox::No);
     }
     const auto chosen = QMessageBox::StandardButton(box.exec());
+    if (owner && owner->isVisible()) {
+        owner->raise();
+        owner->activateWindow();
+    }
     for (const Pair& p : pairs) {
         if (chosen == p.theirs) {
             return p.ours;

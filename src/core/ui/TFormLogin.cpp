@@ -44,8 +44,8 @@ TFormLogin::TFormLogin(QWidget* parent) : QDialog(parent) {
     m_password->setObjectName(QStringLiteral("Edit_Passwort"));
     m_password->setEchoMode(QLineEdit::Password);
     m_password->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-    form->addRow(QStringLiteral("Benutzer:"), m_users);
-    form->addRow(QStringLiteral("Passwort:"), m_password);
+    form->addRow(QStringLiteral("Benutzer"), m_users);
+    form->addRow(QStringLiteral("Passwort"), m_password);
     layout->addLayout(form);
 
     auto* buttons = new QHBoxLayout;

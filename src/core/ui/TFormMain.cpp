@@ -153,7 +153,10 @@ void TFormMain::applySettings() {
     }
     if (s.PlacementStored) {
         setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized));
-        QRect placed(s.Left, s.Top, qMax(s.Width, 750), qMax(s.Height, 550));
+        // The stored size is the outer one, frame included.
+        const QSize outer(qMax(s.Width, kMinimumOuter.width()),
+                          qMax(s.Height, kMinimumOuter.height()));
+        QRect placed(QPoint(s.Left, s.Top), outer);
         // A place on no screen (a monitor since removed) centres the window.
         bool onScreen = false;
         for (const QScreen* screen : QGuiApplication::screens()) {
@@ -163,7 +166,7 @@ void TFormMain::applySettings() {
             placed.moveCenter(QGuiApplication::primaryScreen()->availableGeometry().center());
         }
         move(placed.topLeft());
-        resize(placed.size());
+        resize(placed.size() - frameExtra());
         if (s.Maximized) {
             setWindowState(windowState() | Qt::WindowMaximized);
         }
@@ -182,10 +185,12 @@ void TFormMain::collectSettings() {
     s.Maximized = isMaximized();
     const QRect normal = isMaximized() ? normalGeometry() : QRect(pos(), size());
     if (normal.isValid()) {
+        // Left and top are the outer corner (pos()); width and height the
+        // outer size, frame included.
         s.Left = normal.left();
         s.Top = normal.top();
-        s.Width = normal.width();
-        s.Height = normal.height();
+        s.Width = normal.width() + frameExtra().width();
+        s.Height = normal.height() + frameExtra().height();
         s.PlacementStored = true;
     }
 }
@@ -218,8 +223,37 @@ TFormMain::TFormMain(Session& session, QWidget* parent)
     m_menuColorFont = kCurrentLabel;
 }
 
-TFormMain::~TFormMain() {
-    delete m_ui;
+TFormMain::~TFormMain() = default;
+
+QSize TFormMain::frameExtra() const {
+    // Until the window manager has framed the window (and where none frames
+    // it) the frame the sizes were designed with stands in.
+    const QSize extra = frameGeometry().size() - size();
+    if (extra.width() <= 0 && extra.height() <= 0)
+        return kMinimumOuter - kFirstClient;
+    return extra.expandedTo(QSize(0, 0));
+}
+
+void TFormMain::keepOuterMinimum() {
+    // The window is never smaller than 750 x 550 with its frame.
+    const QSize minimum = kMinimumOuter - frameExtra();
+    if (minimumSize() != minimum)
+        setMinimumSize(minimum);
+}
+
+bool TFormMain::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            keepOuterMinimum();
+            break;
+        default:
+            break;
+    }
+    return handled;
 }
 
 void TFormMain::buildWindow() {
@@ -227,8 +261,9 @@ void TFormMain::buildWindow() {
     setWindowIcon(Artwork::programIcon());
     setFont(AppFont());
     fillBackground(this, Qt::white);
-    setMinimumSize(750, 550);
-    resize(750, 550);
+    // The client area is 734 x 512 at first.
+    keepOuterMinimum();
+    resize(kFirstClient);
 
     auto* central = new QWidget(this);
     fillBackground(central, Qt::white);

@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QMainWindow>
+#include <QSize>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -64,16 +66,7 @@ class TFormMain : public QMainWindow {
     // The page switch of the navigation labels, the tray menu and the settings.
     void switchPage(MainPage page);
 
-    // The page switches of the navigation labels and the update link.
-    void Label_Menu_ErinnerungenClick() { switchPage(MainPage::Erinnerungen); }
-    void Label_Menu_NotizenClick() { switchPage(MainPage::Notizen); }
-    void Label_Menu_IdeenClick() { switchPage(MainPage::Ideen); }
-    void Label_Menu_KalenderClick() { switchPage(MainPage::Kalender); }
-    void Label_Menu_VerlaufClick() { switchPage(MainPage::Verlauf); }
-    void Label_Menu_PasswoerterClick() { switchPage(MainPage::Passwoerter); }
-    void Label_Menu_BenutzerClick() { switchPage(MainPage::Verwaltung); }
-    void Label_Menu_AdressbuchClick() { switchPage(MainPage::Adressbuch); }
-    void Label_Menu_ToDoClick() { switchPage(MainPage::ToDo); }
+    // The update link of the header.
     void Label_UpdateClick() { switchPage(MainPage::Update); }
 
     // Shows the main window, brings it to the front and into the foreground.
@@ -129,6 +122,10 @@ class TFormMain : public QMainWindow {
     // "Programm beenden": May_Close and close the window for real.
     void mBeendenClick();
 
+    // The client area at first, and the smallest outer size (frame included).
+    static constexpr QSize kFirstClient{734, 512};
+    static constexpr QSize kMinimumOuter{750, 550};
+
   signals:
     void wizardRequested(mw::Wizard wizard);
     // "Erinnerung erstellen": the position of the mouse pointer.
@@ -141,9 +138,12 @@ class TFormMain : public QMainWindow {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
 
   private:
     void applySettings();
+    QSize frameExtra() const;
+    void keepOuterMinimum();
     void collectSettings();
     void buildWindow();
     void buildTray();
@@ -152,7 +152,7 @@ class TFormMain : public QMainWindow {
 
     struct Ui;
     Session& m_session;
-    Ui* m_ui = nullptr;
+    std::unique_ptr<Ui> m_ui;
     QColor m_menuColorFont;
     std::function<bool(const QString&)> m_shellOpen;
 };

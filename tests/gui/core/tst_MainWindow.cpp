@@ -69,11 +69,18 @@ class TestMainWindow : public QObject {
     std::unique_ptr<Session> m_session;
     std::unique_ptr<TFormMain> m_form;
 
-    void checkLabels(MainPage current) {
+    // True when the label of `current` has the current colour and every other
+    // one is white.
+    bool checkLabels(MainPage current) const {
         for (MainPage p : kNavPages) {
             const QColor want = p == current ? kCurrent : kWhite;
-            QCOMPARE(m_form->menuLabel(p)->color(), want);
+            if (m_form->menuLabel(p)->color() != want) {
+                qWarning("label of page %d: %s", int(p),
+                         qPrintable(m_form->menuLabel(p)->color().name()));
+                return false;
+            }
         }
+        return true;
     }
 
   private slots:
@@ -92,9 +99,13 @@ class TestMainWindow : public QObject {
     void startsOnTheRemindersPage() {
         QCOMPARE(m_form->currentPage(), MainPage::Erinnerungen);
         QCOMPARE(m_form->sideTitle(), QStringLiteral("Erinnerungen"));
-        checkLabels(MainPage::Erinnerungen);
+        QVERIFY(checkLabels(MainPage::Erinnerungen));
         QCOMPARE(m_form->Menu_Color_Font(), kCurrent);
-        QCOMPARE(m_form->minimumSize(), QSize(750, 550));
+        // client area 734 x 512 at first; never below 750 x 550 with the
+        // frame (here the frame the sizes were designed with, as no window
+        // manager frames it)
+        QCOMPARE(m_form->size(), QSize(734, 512));
+        QCOMPARE(m_form->minimumSize(), QSize(734, 512));
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Merkwerk"));
         QVERIFY(m_form->menuLabel(MainPage::Update) == nullptr);
         QVERIFY(m_form->pageContent(MainPage::Verlauf) != nullptr);
@@ -139,7 +150,7 @@ class TestMainWindow : public QObject {
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.at(0).at(0).value<MainPage>(), page);
         // The update page has no label: every label turns white.
-        checkLabels(page);
+        QVERIFY(checkLabels(page));
         QCOMPARE(TFormMain::pageCode(page), code);
         MainPage back = MainPage::Erinnerungen;
         QVERIFY(TFormMain::pageFromCode(code, back));
@@ -161,7 +172,7 @@ class TestMainWindow : public QObject {
         m_form->show();
         QTest::mouseClick(m_form->menuLabel(MainPage::Ideen), Qt::LeftButton);
         QCOMPARE(m_form->currentPage(), MainPage::Ideen);
-        checkLabels(MainPage::Ideen);
+        QVERIFY(checkLabels(MainPage::Ideen));
     }
 
     void hover_data() {
@@ -180,7 +191,7 @@ class TestMainWindow : public QObject {
         QCOMPARE(m_form->Menu_Color_Font(), after);
         leave(label);
         QCOMPARE(label->color(), after);
-        checkLabels(MainPage::Erinnerungen);
+        QVERIFY(checkLabels(MainPage::Erinnerungen));
     }
 
     void trayMenuStructure() {
@@ -250,7 +261,7 @@ class TestMainWindow : public QObject {
         find(pages, entry)->trigger();
         QVERIFY(m_form->isVisible());
         QCOMPARE(m_form->currentPage(), page);
-        checkLabels(page);
+        QVERIFY(checkLabels(page));
     }
 
     void trayMenuWizardsLeaveTheWindowHidden_data() {
@@ -336,7 +347,7 @@ class TestMainWindow : public QObject {
         }
         QVERIFY(m_form->isVisible());
         QCOMPARE(m_form->currentPage(), after);
-        checkLabels(after);
+        QVERIFY(checkLabels(after));
         QVERIFY(!m_form->trayAnimating());
         QCOMPARE(m_form->trayPictureIndex(), 0);
         QCOMPARE(m_form->trayHint(), QStringLiteral("Merkwerk v3.3"));
@@ -411,7 +422,10 @@ class TestMainWindow : public QObject {
         s.Height = stored.height();
         s.MainWindowOpen = false;
         emit m_session->settingsLoaded();
-        QCOMPARE(m_form->size(), QSize(qMax(stored.width(), 750), qMax(stored.height(), 550)));
+        // the stored size is the outer one
+        const QSize frame = QSize(750, 550) - QSize(734, 512);
+        QCOMPARE(m_form->size() + frame,
+                 QSize(qMax(stored.width(), 750), qMax(stored.height(), 550)));
         QCOMPARE(m_form->pos() == stored.topLeft(), keptInPlace);
         if (!keptInPlace) {
             const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -429,6 +443,9 @@ class TestMainWindow : public QObject {
         emit m_session->aboutToSaveSettings();
         QCOMPARE(m_session->settings().Page, 11);
         QCOMPARE(m_session->settings().MainWindowOpen, true);
+        // outer size: the client area and the frame
+        QCOMPARE(m_session->settings().Width, m_form->frameGeometry().width());
+        QCOMPARE(m_session->settings().Height, m_form->frameGeometry().height());
         QVERIFY(m_session->settings().Width >= 750);
     }
 };

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -259,6 +260,13 @@ class TestUsers : public QObject {
         QTimer::singleShot(0, &login, [&] {
             CloseIfOpen guard{login};
             QCOMPARE(login.windowTitle(), QStringLiteral("Benutzeranmeldung"));
+            QStringList labels;
+            for (const QLabel* label : login.findChildren<QLabel*>()) {
+                labels << label->text();
+            }
+            QVERIFY2(labels.contains(QStringLiteral("Benutzer")) &&
+                         labels.contains(QStringLiteral("Passwort")),
+                     qPrintable(labels.join(QLatin1Char('|'))));
             QCOMPARE(login.loginButton()->text(), QStringLiteral("Anmelden"));
             QCOMPARE(login.userBox()->count(), 2);
             QCOMPARE(login.userBox()->currentText(), QStringLiteral("Bernd"));

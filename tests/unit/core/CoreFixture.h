@@ -5,34 +5,30 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "core/Session.h"
 #include "core/UserList.h"
-#include "storage/Clock.h"
 #include "storage/RecordFile.h"
 #include "support/ScriptedLoginDialog.h"
-#include "support/ScriptedPrompter.h"
+#include "support/SessionFixture.h"
 #include "support/StubPlatform.h"
 #include "support/TestFiles.h"
 
 namespace mw::test {
 
-// A session in a private folder with scripted boxes, a scripted login window
-// and stand-ins for the operating-system services.
-struct CoreFixture {
-    QTemporaryDir tmp;
-    FixedClock clock{QDateTime(QDate(2027, 1, 5), QTime(8, 0))};
-    ScriptedPrompter prompter;
+// A session in a private folder before the start-up sequence (no user signed
+// in), with scripted boxes, a scripted login window and stand-ins for the
+// operating-system services.
+struct CoreFixture : SessionFixture {
     ScriptedLoginDialog login;
     StubInstanceGuard guard;
     StubGlobalHotkey hotkey;
-    Session session{clock, prompter};
 
-    CoreFixture() {
+    CoreFixture() : SessionFixture(QDateTime(QDate(2027, 1, 5), QTime(8, 0))) {
+        session.Current_Output.clear();
         session.setHotkeyService(&hotkey);
-        QDir(tmp.path()).mkpath(QStringLiteral("bin"));
+        QDir(dir.path()).mkpath(QStringLiteral("bin"));
     }
 
-    QString path(const QString& rel) const { return tmp.path() + QLatin1Char('/') + rel; }
+    QString path(const QString& rel) const { return dir.path() + QLatin1Char('/') + rel; }
     QString exe(const QString& name = QStringLiteral("merkwerk")) const {
         return path(QStringLiteral("bin/") + name);
     }

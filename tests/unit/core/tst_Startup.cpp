@@ -381,8 +381,6 @@ void StartupTest::loadDataRunsModulesInOrder() {
     }
     f.session.history().add(QStringLiteral("stale"), QStringLiteral("Idee"), QStringLiteral("y"),
                             QStringLiteral("erstellt"));
-    f.session.ToDo_Change = 3;
-    f.session.Editing_Idea = QStringLiteral("{id}");
     f.session.May_Close = true;
     f.session.settings().UpdateCheckAtStart = false;
 
@@ -413,8 +411,6 @@ void StartupTest::loadDataRunsModulesInOrder() {
                                  "ab:clear", "clip:clear", "rem:load:0", "not:load:0", "ide:load:0",
                                  "cal:load:1", "todo:load:1", "ab:load:1", "clip:load:1"}));
     QCOMPARE(f.session.history().entries().size(), 1);
-    QCOMPARE(f.session.ToDo_Change, -1);
-    QVERIFY(f.session.Editing_Idea.isEmpty());
     QVERIFY(!f.session.May_Close);
     QCOMPARE(settings.size(), 1);
     QVERIFY(f.exists(folder + QStringLiteral("active.mwk")));

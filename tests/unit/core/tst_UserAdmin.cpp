@@ -37,8 +37,8 @@ struct UsersFixture : CoreFixture {
         session.Load_Data();
         prompter.clear();
     }
-    QStringList fileNames(const QString& dir) const {
-        return QDir(dir).entryList(QDir::Files, QDir::Name);
+    QStringList fileNames(const QString& folderPath) const {
+        return QDir(folderPath).entryList(QDir::Files, QDir::Name);
     }
 };
 
