@@ -63,11 +63,14 @@ class TestStartup : public QObject {
         return !q.readAllStandardOutput().trimmed().isEmpty();
     }
 
-    void stop(QProcess* p, int& exitCode) {
-        p->terminate();  // SIGTERM
-        QVERIFY(p->waitForFinished(20000));
-        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    // Ends the program with SIGTERM; true when it ended normally.
+    [[nodiscard]] bool stop(QProcess* p, int& exitCode) {
+        p->terminate();
+        if (!p->waitForFinished(20000) || p->exitStatus() != QProcess::NormalExit) {
+            return false;
+        }
         exitCode = p->exitCode();
+        return true;
     }
 
   private slots:
@@ -135,7 +138,7 @@ class TestStartup : public QObject {
         QCOMPARE(first->state(), QProcess::Running);
 
         int code = -1;
-        stop(first, code);
+        QVERIFY(stop(first, code));
         QCOMPARE(code, 0);
         QVERIFY(QFileInfo::exists(dataFolder() + QStringLiteral("appdata.mwk")));
         QVERIFY(!QFileInfo::exists(dataFolder() + QStringLiteral("active.mwk")));
@@ -157,7 +160,7 @@ class TestStartup : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(windowVisible(), 20000);
 
         int code = -1;
-        stop(first, code);
+        QVERIFY(stop(first, code));
         QCOMPARE(code, 0);
         QVERIFY(!QFileInfo::exists(dataFolder() + QStringLiteral("active.mwk")));
     }
@@ -175,7 +178,7 @@ class TestStartup : public QObject {
                                      30000);
             QTRY_VERIFY_WITH_TIMEOUT(windowVisible(QStringLiteral("^Notizblock$")), 20000);
             int code = -1;
-            stop(p, code);
+            QVERIFY(stop(p, code));
             QCOMPARE(code, 0);
             QVERIFY(!QFileInfo::exists(dataFolder() + QStringLiteral("active.mwk")));
         }

@@ -1,0 +1,3 @@
+int mw_probe() {
+    return 0;
+}
