@@ -1,6 +1,7 @@
 #include "todo/TodoSort.h"
 
 #include <QDate>
+#include <QHash>
 #include <algorithm>
 
 #include "todo/Deadline.h"
@@ -121,8 +122,22 @@ void SortTasks(std::vector<TodoTask>& tasks, int column, bool ascending) {
     }
     std::vector<SortKey> keys;
     keys.reserve(n);
-    for (const TodoTask& t : tasks) {
-        keys.push_back(MakeKey(t, column));
+    if (column == 4) {
+        // Many tasks share a deadline: each distinct text is converted once.
+        QHash<QString, SortKey> converted;
+        for (const TodoTask& t : tasks) {
+            auto it = converted.constFind(t.deadline);
+            if (it == converted.constEnd()) {
+                it = converted.insert(t.deadline, MakeKey(t, column));
+            }
+            SortKey key = *it;
+            key.text = &t.deadline;
+            keys.push_back(key);
+        }
+    } else {
+        for (const TodoTask& t : tasks) {
+            keys.push_back(MakeKey(t, column));
+        }
     }
     const int sign = ascending ? 1 : -1;
     // Bottom-up merge sort of positions: stable, and its bounds never depend
