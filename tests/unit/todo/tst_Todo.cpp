@@ -74,6 +74,7 @@ class TestTodo : public QObject {
     void finishNewTask();
     void finishEditedTaskMovesToItsSortedPlace();
     void finishWithVanishedRowMakesANewTask();
+    void emptyTitleIsATask();
     void doneBox_data();
     void doneBox();
     void deleteLogsTheTitleOnly_data();
@@ -140,6 +141,16 @@ void TestTodo::finishWithVanishedRowMakesANewTask() {
     env.finish(QStringLiteral("B"));
     QCOMPARE(env.titles(), QStringList({"A", "B"}));
     QCOMPARE(env.history().last(), QStringLiteral("Aufgabe/B/erstellt"));
+}
+
+void TestTodo::emptyTitleIsATask() {
+    // No page of the editor checks its input: an empty title is stored.
+    Env env;
+    env.finish(QString(), kDefaultPriority, 0, QStringLiteral("nur Beschreibung"));
+    QCOMPARE(env.todo.count(), 1);
+    QCOMPARE(env.todo.at(0).text, QStringLiteral("\r\nnur Beschreibung"));
+    QCOMPARE(env.fileTitles(), QStringList{QString()});
+    QCOMPARE(env.history(), QStringList{"Aufgabe//erstellt"});
 }
 
 void TestTodo::doneBox_data() {
@@ -247,13 +258,13 @@ void TestTodo::widthsAndOptionsAreSaved() {
 
 void TestTodo::categorySuggestions() {
     Env env;
-    for (const char* c : {"Haus", "", "Büro", "Auto", "Haus", "auto"}) {
+    for (const char* c : {"Haus", "", "Büro", "Auto", "Haus", "Ärzte"}) {
         TodoTask t;
         t.category = QString::fromUtf8(c);
         env.todo.append(t);
     }
     QCOMPARE(env.todo.categories(),
-             QStringList({"auto", "Auto", QString::fromUtf8("Büro"), "Haus"}));
+             QStringList({"Ärzte", "Auto", QString::fromUtf8("Büro"), "Haus"}));
 }
 
 void TestTodo::clearTicksBothOptions() {
