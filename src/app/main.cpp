@@ -23,6 +23,7 @@
 #include "platform/X11GlobalHotkey.h"
 #include "reminders/ui/RemindersUi.h"
 #include "storage/Clock.h"
+#include "todo/ui/TodoUi.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -65,6 +66,10 @@ int main(int argc, char* argv[]) {
     // Reminders, notes and the other modules: their windows and hooks go here.
     mw::RemindersUi reminders(session, formMain);
     mw::NotesUi notesUi(session, formMain);
+    mw::TodoUi todoUi(session, formMain);
+    todoUi.setReminderHandOver([&reminders](const QDate& date, const QString& description) {
+        reminders.remindForTask(date, description);
+    });
 
     // The hotkey and a tray click show the main window.
     hotkey.setHandler([&formMain] { formMain.CoolTrayIcon_MainClick(); });

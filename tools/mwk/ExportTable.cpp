@@ -4,6 +4,7 @@
 #include "notes/Notizblock.h"
 #include "notes/Notizen.h"
 #include "reminders/ReminderExport.h"
+#include "todo/TodoFile.h"
 
 namespace mw {
 
@@ -18,6 +19,7 @@ const QList<FileExport>& Exporters() {
         {QStringLiteral("notdata.mwk"), &Notizen::ExportNotizen},
         {QStringLiteral("idedata.mwk"), &Ideen::ExportIdeen},
         {QStringLiteral("clipdata.mwk"), &Notizblock::ExportClipboard},
+        {kTodoFileName, &ExportTodo},
     };
     return exporters;
 }

@@ -73,4 +73,8 @@ void RemindersUi::remindAt(const QDateTime& moment) {
     m_wizard->showForMoment(moment);
 }
 
+void RemindersUi::remindForTask(const QDate& date, const QString& description) {
+    m_wizard->showForTask(date, description);
+}
+
 }  // namespace mw

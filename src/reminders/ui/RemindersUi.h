@@ -41,6 +41,9 @@ class RemindersUi : public QObject {
 
     // The calendar's "Erinnerung": the wizard for a new reminder at this moment.
     void remindAt(const QDateTime& moment);
+    // The task editor's "Erinnerung erstellen": the wizard for a new reminder
+    // on this date with the task's title as its description.
+    void remindForTask(const QDate& date, const QString& description);
 
   private:
     class MainTray;

@@ -568,6 +568,13 @@ void TFormRemind::showForMoment(const QDateTime& moment) {
     m_c.Edit_Titel->selectAll();
 }
 
+void TFormRemind::showForTask(const QDate& date, const QString& description) {
+    m_c.Memo_Beschreibung->setPlainText(description);
+    m_c.DateEdit_Datum->setDate(date);
+    showNew();
+    m_c.Edit_Titel->selectAll();
+}
+
 void TFormRemind::Button_WeiterClick() {
     ++m_seite;
     if (m_seite >= 4) {

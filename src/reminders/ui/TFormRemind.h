@@ -56,6 +56,9 @@ class TFormRemind : public QDialog {
     void Edit_Erinnerung(const QString& title, const TRemDataRec& record);
     // A new reminder at a moment (the calendar's "Erinnerung").
     void showForMoment(const QDateTime& moment);
+    // A new reminder for a task (the task editor's "Erinnerung erstellen"):
+    // the fixed date, the task's title as description, the title selected.
+    void showForTask(const QDate& date, const QString& description);
 
     // Page navigation: 1 to 3; "Weiter" on page 3 finishes.
     int c_Seite() const { return m_seite; }
