@@ -275,7 +275,7 @@ void TestTodoEditor::unwritableFileKeepsTheEditorOpen() {
     editor().showNew();
     c().Edit_Titel->setText(QStringLiteral("Wichtig"));
     editor().Button_WeiterClick();
-    TestWriteFault() = [](WriteStep) { return ENOSPC; };
+    TestWriteFault() = [](WriteStep, const QString&) { return ENOSPC; };
     editor().Button_WeiterClick();
     TestWriteFault() = nullptr;
     QCOMPARE(f->todo().count(), 0);

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include "TodoFixture.h"
+#include "reminders/ReminderList.h"
 #include "reminders/ui/RemindersUi.h"
 #include "reminders/ui/TFormRemind.h"
 #include "support/SoundPlayerStub.h"
@@ -184,7 +185,7 @@ void TestTodoUi::reminderWizardTakesOver() {
     QCOMPARE(wizard.controls().Memo_Beschreibung->toPlainText(), QStringLiteral("Steuererklärung"));
     QCOMPARE(wizard.controls().DateEdit_Datum->date(), QDate(2027, 5, 31));
     QCOMPARE(wizard.controls().Edit_Titel->selectedText(), QStringLiteral("unbenannt"));
-    QVERIFY(f.session->Erinnerungen_Change.isEmpty());
+    QVERIFY(reminders.list().Erinnerungen_Change.isEmpty());
     wizard.hide();
 }
 

@@ -335,7 +335,7 @@ void TestTodo::failedWrite() {
         QVERIFY(QFile::remove(env.session.dataFile(QStringLiteral("hisdata.mwk"))));
         QVERIFY(QDir().mkdir(env.session.dataFile(QStringLiteral("hisdata.mwk"))));
     } else {
-        TestWriteFault() = [](WriteStep) { return ENOSPC; };
+        TestWriteFault() = [](WriteStep, const QString&) { return ENOSPC; };
     }
     bool threw = false;
     try {
