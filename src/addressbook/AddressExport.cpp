@@ -12,8 +12,8 @@
 
 namespace mw {
 
-ExportSettings ExportSettings::Defaults() {
-    ExportSettings s;
+CsvExportSettings CsvExportSettings::Defaults() {
+    CsvExportSettings s;
     s.target = QDir::homePath() + QStringLiteral("/export.csv");
     s.checked = {true,  true, false, false, true,  true, true,
                  false, true, true,  true,  false, true, false};
@@ -25,7 +25,7 @@ ExportSettings ExportSettings::Defaults() {
     return s;
 }
 
-const QStringList& ExportSettings::RowLabels() {
+const QStringList& CsvExportSettings::RowLabels() {
     static const QStringList labels = {QStringLiteral("Name"),
                                        QStringLiteral("Vorname"),
                                        QStringLiteral("Straße"),
@@ -43,14 +43,14 @@ const QStringList& ExportSettings::RowLabels() {
     return labels;
 }
 
-bool LoadExportSettings(const QString& path, ExportSettings& settings) {
+bool LoadExportSettings(const QString& path, CsvExportSettings& settings) {
     if (!QFileInfo::exists(path)) {
         return false;
     }
     RecordReader r(path, ReaderKind::Requiring);
-    ExportSettings s;
+    CsvExportSettings s;
     s.target = r.field();
-    for (int i = 0; i < ExportSettings::kColumns; ++i) {
+    for (int i = 0; i < CsvExportSettings::kColumns; ++i) {
         s.checked[std::size_t(i)] = r.flagField();
         s.names[std::size_t(i)] = r.field();
     }
@@ -60,11 +60,11 @@ bool LoadExportSettings(const QString& path, ExportSettings& settings) {
     return true;
 }
 
-void SaveExportSettings(const QString& path, const ExportSettings& s) {
+void SaveExportSettings(const QString& path, const CsvExportSettings& s) {
     RecordWriter w(path);
     w.header();
     w.field(s.target);
-    for (int i = 0; i < ExportSettings::kColumns; ++i) {
+    for (int i = 0; i < CsvExportSettings::kColumns; ++i) {
         w.flagField(s.checked[std::size_t(i)]);
         w.field(s.names[std::size_t(i)]);
     }
@@ -75,14 +75,14 @@ void SaveExportSettings(const QString& path, const ExportSettings& s) {
 
 QJsonValue ExportExportSettings(const QString& path) {
     RecordReader r(path, ReaderKind::Requiring);
-    ExportSettings s;
+    CsvExportSettings s;
     if (!LoadExportSettings(path, s)) {
         throw LoadError(QStringLiteral("Die Datei %1 existiert nicht.").arg(path));
     }
     QJsonArray columns;
-    for (int i = 0; i < ExportSettings::kColumns; ++i) {
+    for (int i = 0; i < CsvExportSettings::kColumns; ++i) {
         QJsonObject c;
-        c.insert(QStringLiteral("label"), ExportSettings::RowLabels().at(i));
+        c.insert(QStringLiteral("label"), CsvExportSettings::RowLabels().at(i));
         c.insert(QStringLiteral("checked"), s.checked[std::size_t(i)]);
         c.insert(QStringLiteral("name"), s.names[std::size_t(i)]);
         columns.append(c);
@@ -96,8 +96,8 @@ QJsonValue ExportExportSettings(const QString& path) {
     return out;
 }
 
-int FirstEmptyName(const ExportSettings& s) {
-    for (int i = 0; i < ExportSettings::kColumns; ++i) {
+int FirstEmptyName(const CsvExportSettings& s) {
+    for (int i = 0; i < CsvExportSettings::kColumns; ++i) {
         if (s.checked[std::size_t(i)] && s.names[std::size_t(i)].isEmpty()) {
             return i;
         }
@@ -151,12 +151,12 @@ QString CsvValue(const QString& text, QChar separator, bool quoteAll) {
     return QLatin1Char('"') + doubled + QLatin1Char('"');
 }
 
-QString ExportCsvText(const QString& folder, const ExportSettings& s) {
+QString ExportCsvText(const QString& folder, const CsvExportSettings& s) {
     const QChar sep = s.separatorChar();
     const bool quoteAll = s.quotes == 0;
     const QString crlf = QStringLiteral("\r\n");
     QStringList cells;
-    for (int i = 0; i < ExportSettings::kColumns; ++i) {
+    for (int i = 0; i < CsvExportSettings::kColumns; ++i) {
         if (s.checked[std::size_t(i)]) {
             cells.append(CsvValue(s.names[std::size_t(i)], sep, quoteAll));
         }
@@ -169,7 +169,7 @@ QString ExportCsvText(const QString& folder, const ExportSettings& s) {
         }
         for (const TAddressDataRec& rec : ReadGroupFile(path)) {
             cells.clear();
-            for (int i = 0; i < ExportSettings::kColumns; ++i) {
+            for (int i = 0; i < CsvExportSettings::kColumns; ++i) {
                 if (s.checked[std::size_t(i)]) {
                     cells.append(CsvValue(ExportColumnValue(rec, i), sep, quoteAll));
                 }
@@ -189,7 +189,7 @@ QByteArray ExportCsvBytes(const QString& text, bool* utf8) {
     return fits ? ansi : QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-void WriteExportCsv(const QString& folder, const ExportSettings& settings) {
+void WriteExportCsv(const QString& folder, const CsvExportSettings& settings) {
     const QByteArray bytes = ExportCsvBytes(ExportCsvText(folder, settings));
     WriteFileAtomically(settings.target, bytes, false);
 }

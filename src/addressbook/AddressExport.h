@@ -16,7 +16,7 @@ inline const QString kExportSettingsFileName = QStringLiteral("export.mwk");
 // The choices of the CSV export: target file, which of the fourteen columns
 // are written under which names, separator (0 "Komma", 1 "Semikolon") and
 // quoting (0 "Ja", 1 "Nein").
-struct ExportSettings {
+struct CsvExportSettings {
     static constexpr int kColumns = 14;
 
     QString target;
@@ -27,25 +27,25 @@ struct ExportSettings {
 
     // Name, Vorname, Adresse, PLZ, Ort, Telefon, Fax, Mobil and E-Mail
     // checked; commas, quotes; the target "export.csv" in the home folder.
-    static ExportSettings Defaults();
+    static CsvExportSettings Defaults();
     // The row labels of the export window, in column order.
     static const QStringList& RowLabels();
 
     QChar separatorChar() const { return separator == 1 ? QChar(u';') : QChar(u','); }
-    bool operator==(const ExportSettings&) const = default;
+    bool operator==(const CsvExportSettings&) const = default;
 };
 
 // Reads "export.mwk" into `settings` (version header, target, 14 times check
 // state and name, the two choices); false when the file does not exist.
 // Throws LoadError / CodecError.
-bool LoadExportSettings(const QString& path, ExportSettings& settings);
+bool LoadExportSettings(const QString& path, CsvExportSettings& settings);
 // Writes "export.mwk" (no backup copy). Throws SaveError.
-void SaveExportSettings(const QString& path, const ExportSettings& settings);
+void SaveExportSettings(const QString& path, const CsvExportSettings& settings);
 // "mwk export export.mwk".
 QJsonValue ExportExportSettings(const QString& path);
 
 // The first checked column whose name is empty, or -1.
-int FirstEmptyName(const ExportSettings& settings);
+int FirstEmptyName(const CsvExportSettings& settings);
 
 // The value of export column `column` (0 to 13) for a contact.
 QString ExportColumnValue(const TAddressDataRec& rec, int column);
@@ -58,7 +58,7 @@ QString CsvValue(const QString& text, QChar separator, bool quoteAll);
 // The CSV text of all contacts: the header line, then one line per contact
 // of every existing group file in tab order, each line ended by CR LF.
 // Throws LoadError / CodecError of a group file.
-QString ExportCsvText(const QString& folder, const ExportSettings& settings);
+QString ExportCsvText(const QString& folder, const CsvExportSettings& settings);
 
 // The file's bytes: Windows-1252 when every character has a place there,
 // otherwise UTF-8 with a byte order mark.
@@ -66,6 +66,6 @@ QByteArray ExportCsvBytes(const QString& text, bool* utf8 = nullptr);
 
 // Builds the CSV of all groups and writes it to settings.target. Throws
 // LoadError / CodecError (nothing written) or SaveError.
-void WriteExportCsv(const QString& folder, const ExportSettings& settings);
+void WriteExportCsv(const QString& folder, const CsvExportSettings& settings);
 
 }  // namespace mw

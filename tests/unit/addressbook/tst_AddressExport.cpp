@@ -21,7 +21,7 @@ struct Env : test::SessionFixture {
         book.Add_Address(name, first, group, QString(), QString(), QString(), QString(), QString(),
                          QString(), town, plz, house, street);
     }
-    QStringList lines(const ExportSettings& s) const {
+    QStringList lines(const CsvExportSettings& s) const {
         QStringList out = ExportCsvText(session.Current_Output, s).split(QStringLiteral("\r\n"));
         out.removeLast();  // after the last CR LF
         return out;
@@ -48,7 +48,7 @@ class TestAddressExport : public QObject {
 
 void TestAddressExport::defaultHeader() {
     Env env;
-    const ExportSettings s = ExportSettings::Defaults();
+    const CsvExportSettings s = CsvExportSettings::Defaults();
     QCOMPARE(env.lines(s).first(),
              QStringLiteral("\"Name\",\"Vorname\",\"Adresse\",\"PLZ\",\"Ort\","
                             "\"Telefon\",\"Fax\",\"Mobil\",\"E-Mail\""));
@@ -61,14 +61,14 @@ void TestAddressExport::valuesInTabOrder() {
     env.add("Bauer", "Anna", "Ring", "", "10115", "Berlin", "AB");
     env.add("Adler", "", "", "", "", "", "AB");
     env.add("Meier", "", "", "5", "", "Köln", "MN");
-    const QStringList lines = env.lines(ExportSettings::Defaults());
+    const QStringList lines = env.lines(CsvExportSettings::Defaults());
     QCOMPARE(lines.mid(1),
              QStringList({"\"Bauer\",\"Anna\",\"Ring \",\"10115\",\"Berlin\",\"\",\"\",\"\",\"\"",
                           "\"Adler\",\"\",\" \",\"\",\"\",\"\",\"\",\"\",\"\"",
                           "\"Meier\",\"\",\" 5\",\"\",\"Köln\",\"\",\"\",\"\",\"\"",
                           "\"Zorn\",\"\",\" \",\"\",\"\",\"\",\"\",\"\",\"\""}));
     // Unquoted: an empty first value, so the line begins with the separator.
-    ExportSettings s = ExportSettings::Defaults();
+    CsvExportSettings s = CsvExportSettings::Defaults();
     s.quotes = 1;
     s.separator = 1;
     s.checked.fill(false);
@@ -99,14 +99,14 @@ void TestAddressExport::quoting() {
 
 void TestAddressExport::noGroupFiles() {
     Env env;
-    QCOMPARE(env.lines(ExportSettings::Defaults()).size(), 1);
+    QCOMPARE(env.lines(CsvExportSettings::Defaults()).size(), 1);
 }
 
 void TestAddressExport::legacyGroupFile() {
     Env env;
     QVERIFY(QFile::copy(test::TestDataPath(QStringLiteral("addressbook"), "ABdata_v2_1.mwk"),
                         env.book.groupPath(QStringLiteral("AB"))));
-    ExportSettings s = ExportSettings::Defaults();
+    CsvExportSettings s = CsvExportSettings::Defaults();
     s.checked.fill(true);
     const QStringList lines = env.lines(s);
     QCOMPARE(lines.size(), 3);
@@ -126,7 +126,7 @@ void TestAddressExport::encoding() {
 
     Env env;
     env.add("Nowak", "Łukasz", "", "", "", "", "MN");
-    ExportSettings s = ExportSettings::Defaults();
+    CsvExportSettings s = CsvExportSettings::Defaults();
     s.target = env.dir.filePath(QStringLiteral("out.csv"));
     WriteExportCsv(env.session.Current_Output, s);
     const QByteArray bytes = test::ReadBytes(s.target);
@@ -138,7 +138,7 @@ void TestAddressExport::encoding() {
 void TestAddressExport::settingsRoundTrip() {
     QTemporaryDir dir;
     const QString path = dir.filePath(kExportSettingsFileName);
-    ExportSettings s = ExportSettings::Defaults();
+    CsvExportSettings s = CsvExportSettings::Defaults();
     QVERIFY(!LoadExportSettings(path, s));
     s.target = QStringLiteral("/home/anna/Adressen.csv");
     s.checked[13] = true;
@@ -154,13 +154,13 @@ void TestAddressExport::settingsRoundTrip() {
         ++lines;
     }
     QCOMPARE(lines, 32);
-    ExportSettings back;
+    CsvExportSettings back;
     QVERIFY(LoadExportSettings(path, back));
     QVERIFY(back == s);
 }
 
 void TestAddressExport::settingsFixture() {
-    ExportSettings s;
+    CsvExportSettings s;
     QVERIFY(LoadExportSettings(test::TestDataPath(QStringLiteral("addressbook"), "export.mwk"), s));
     QCOMPARE(s.target, QStringLiteral("/tmp/alt.csv"));
     QCOMPARE(s.names[0], QStringLiteral("Nachname"));
@@ -170,7 +170,7 @@ void TestAddressExport::settingsFixture() {
 }
 
 void TestAddressExport::emptyName() {
-    ExportSettings s = ExportSettings::Defaults();
+    CsvExportSettings s = CsvExportSettings::Defaults();
     QCOMPARE(FirstEmptyName(s), -1);
     s.names[2].clear();  // unchecked: no matter
     QCOMPARE(FirstEmptyName(s), -1);

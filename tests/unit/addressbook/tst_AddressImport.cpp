@@ -427,7 +427,7 @@ void TestAddressImport::exportThenImport() {
         from.book.Add_Address(f[0], f[1], GroupForRegisterValue(f[0]), f[11], f[10], f[9], f[8],
                               f[7], f[6], f[5], f[4], f[3], f[2]);
     }
-    ExportSettings settings = ExportSettings::Defaults();
+    CsvExportSettings settings = CsvExportSettings::Defaults();
     // The twelve fields as columns of their own, under the target names.
     settings.checked = {true,  true, true, true, false, true, true,
                         false, true, true, true, true,  true, true};
