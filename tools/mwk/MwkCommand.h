@@ -19,5 +19,7 @@ int RunDecode(const QStringList& args);
 int RunDump(const QStringList& args);
 int RunExport(const QStringList& args);
 int RunAgenda(const QStringList& args);
+int RunCsvImport(const QStringList& args);
+int RunCsvExport(const QStringList& args);
 
 }  // namespace mw
