@@ -3,6 +3,7 @@
 #include "notes/Ideen.h"
 #include "notes/Notizblock.h"
 #include "notes/Notizen.h"
+#include "passwords/PasswordFile.h"
 #include "reminders/ReminderExport.h"
 #include "todo/TodoFile.h"
 
@@ -20,6 +21,7 @@ const QList<FileExport>& Exporters() {
         {QStringLiteral("idedata.mwk"), &Ideen::ExportIdeen},
         {QStringLiteral("clipdata.mwk"), &Notizblock::ExportClipboard},
         {kTodoFileName, &ExportTodo},
+        {kPasswordFileName, &ExportPasswoerterFromStdin},
     };
     return exporters;
 }

@@ -19,5 +19,9 @@ int RunDecode(const QStringList& args);
 int RunDump(const QStringList& args);
 int RunExport(const QStringList& args);
 int RunAgenda(const QStringList& args);
+int RunGenerate(const QStringList& args);
+
+// "mwk export pwdata.mwk": the master password comes from standard input.
+QJsonValue ExportPasswoerterFromStdin(const QString& path);
 
 }  // namespace mw
