@@ -20,6 +20,17 @@ struct DerivedKey {
     CryptoPP::AES::Encryption encryption;
     CryptoPP::AES::Decryption decryption;
     Block f0{};
+
+    DerivedKey() = default;
+    DerivedKey(const DerivedKey&) = delete;
+    DerivedKey& operator=(const DerivedKey&) = delete;
+    // The round keys wipe themselves (Crypto++ secure blocks); F0 is wiped here.
+    ~DerivedKey() {
+        volatile uint8_t* p = f0.data();
+        for (std::size_t i = 0; i < f0.size(); ++i) {
+            p[i] = 0;
+        }
+    }
 };
 
 std::shared_ptr<const DerivedKey> Derive(const QByteArray& keyBytes) {
@@ -48,19 +59,33 @@ class KeyCache {
             return *it;
         }
         if (m_keys.size() >= kMaxKeys) {
-            m_keys.clear();
+            WipeKeys();
         }
         auto derived = Derive(keyBytes);
-        m_keys.insert(keyBytes, derived);
+        // A deep copy of its own, so that wiping it touches no caller's bytes.
+        m_keys.insert(QByteArray(keyBytes.constData(), keyBytes.size()), derived);
         return derived;
     }
 
+    // Forgets every derived key; the key bytes (a master password among them)
+    // are overwritten before they are released.
     void clear() {
         QMutexLocker lock(&m_mutex);
-        m_keys.clear();
+        WipeKeys();
     }
 
   private:
+    void WipeKeys() {
+        for (auto it = m_keys.keyBegin(); it != m_keys.keyEnd(); ++it) {
+            // The cache holds the only reference to its key copies (see get).
+            volatile char* p = const_cast<char*>(it->constData());
+            for (qsizetype i = 0; i < it->size(); ++i) {
+                p[i] = 0;
+            }
+        }
+        m_keys.clear();
+    }
+
     static constexpr qsizetype kMaxKeys = 8;
     QMutex m_mutex;
     QHash<QByteArray, std::shared_ptr<const DerivedKey>> m_keys;

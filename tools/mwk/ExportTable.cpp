@@ -4,6 +4,7 @@
 #include "notes/Ideen.h"
 #include "notes/Notizblock.h"
 #include "notes/Notizen.h"
+#include "passwords/PasswordFile.h"
 #include "reminders/ReminderExport.h"
 #include "todo/TodoFile.h"
 
@@ -22,6 +23,7 @@ const QList<FileExport>& Exporters() {
             {QStringLiteral("idedata.mwk"), &Ideen::ExportIdeen},
             {QStringLiteral("clipdata.mwk"), &Notizblock::ExportClipboard},
             {kTodoFileName, &ExportTodo},
+            {kPasswordFileName, &ExportPasswoerterFromStdin},
         } +
         AddressFileExports();
     return exporters;

@@ -21,5 +21,9 @@ int RunExport(const QStringList& args);
 int RunAgenda(const QStringList& args);
 int RunCsvImport(const QStringList& args);
 int RunCsvExport(const QStringList& args);
+int RunGenerate(const QStringList& args);
+
+// "mwk export pwdata.mwk": the master password comes from standard input.
+QJsonValue ExportPasswoerterFromStdin(const QString& path);
 
 }  // namespace mw

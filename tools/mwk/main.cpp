@@ -22,12 +22,15 @@ int main(int argc, char* argv[]) {
         return mw::RunCsvImport(args);
     if (command == QLatin1String("csv-export"))
         return mw::RunCsvExport(args);
+    if (command == QLatin1String("generate"))
+        return mw::RunGenerate(args);
     QTextStream(stderr) << "Aufruf: mwk encode [--key KEY]\n"
                            "       mwk decode [--key KEY] [--version V]\n"
                            "       mwk dump DATEI [--key KEY]\n"
                            "       mwk export DATEI\n"
                            "       mwk agenda DATEI [--count N] [--from YYYY-MM-DDTHH:MM:SS]\n"
                            "       mwk csv-import ORDNER CSVDATEI [--register FELD]\n"
-                           "       mwk csv-export ORDNER CSVDATEI\n";
+                           "       mwk csv-export ORDNER CSVDATEI\n"
+                           "       mwk generate [--length N] [--chars ZEICHEN] [--count M]\n";
     return 2;
 }
