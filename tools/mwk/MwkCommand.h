@@ -19,5 +19,7 @@ int RunDecode(const QStringList& args);
 int RunDump(const QStringList& args);
 int RunExport(const QStringList& args);
 int RunAgenda(const QStringList& args);
+int RunBackup(const QStringList& args);
+int RunRestore(const QStringList& args);
 
 }  // namespace mw

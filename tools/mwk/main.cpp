@@ -18,10 +18,16 @@ int main(int argc, char* argv[]) {
         return mw::RunExport(args);
     if (command == QLatin1String("agenda"))
         return mw::RunAgenda(args);
+    if (command == QLatin1String("backup"))
+        return mw::RunBackup(args);
+    if (command == QLatin1String("restore"))
+        return mw::RunRestore(args);
     QTextStream(stderr) << "Aufruf: mwk encode [--key KEY]\n"
                            "       mwk decode [--key KEY] [--version V]\n"
                            "       mwk dump DATEI [--key KEY]\n"
                            "       mwk export DATEI\n"
-                           "       mwk agenda DATEI [--count N] [--from YYYY-MM-DDTHH:MM:SS]\n";
+                           "       mwk agenda DATEI [--count N] [--from YYYY-MM-DDTHH:MM:SS]\n"
+                           "       mwk backup ORDNER ZIEL\n"
+                           "       mwk restore ZIEL ORDNER\n";
     return 2;
 }
