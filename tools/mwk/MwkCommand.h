@@ -22,6 +22,8 @@ int RunAgenda(const QStringList& args);
 int RunCsvImport(const QStringList& args);
 int RunCsvExport(const QStringList& args);
 int RunGenerate(const QStringList& args);
+int RunBackup(const QStringList& args);
+int RunRestore(const QStringList& args);
 
 // "mwk export pwdata.mwk": the master password comes from standard input.
 QJsonValue ExportPasswoerterFromStdin(const QString& path);
