@@ -56,19 +56,44 @@ int HexValue(char16_t c) {
     return -1;
 }
 
+// Most bytes one field may decompress to. Real fields are a few kilobytes; a
+// block that expands beyond this is treated as damaged (not ok) instead of
+// growing the output without end.
+constexpr qsizetype kMaxFieldBytes = qsizetype(64) << 20;
+
+// The first output size: the stated size is only a guess; a header claiming
+// gigabytes must not make a small line allocate them, so the guess is capped
+// and the buffer grows only as the stream really delivers data.
+qsizetype FirstGuess(quint32 expected) {
+    constexpr qsizetype kMaxGuess = qsizetype(1) << 20;
+    return qBound<qsizetype>(64, qsizetype(expected), kMaxGuess);
+}
+
+// Makes room for more output; false once the bound is reached.
+bool Grow(QByteArray& out, qsizetype used) {
+    if (used < out.size()) {
+        return true;
+    }
+    if (out.size() >= kMaxFieldBytes) {
+        return false;
+    }
+    out.resize(qMin(out.size() * 2, kMaxFieldBytes));
+    return true;
+}
+
 // Inflates a zlib stream; the expected size is only the first guess.
 bool Inflate(const QByteArray& in, quint32 expected, QByteArray& out) {
     z_stream zs{};
     if (inflateInit(&zs) != Z_OK) {
         return false;
     }
-    out.resize(qMax<qsizetype>(qsizetype(qMin<quint32>(expected, 64u << 20)), 64));
+    out.resize(FirstGuess(expected));
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
     zs.avail_in = uInt(in.size());
     int rc = Z_OK;
     while (rc == Z_OK) {
-        if (zs.total_out >= uLong(out.size())) {
-            out.resize(out.size() * 2);
+        if (!Grow(out, qsizetype(zs.total_out))) {
+            break;  // more than one field may hold
         }
         zs.next_out = reinterpret_cast<Bytef*>(out.data()) + zs.total_out;
         zs.avail_out = uInt(out.size() - qsizetype(zs.total_out));
@@ -78,7 +103,7 @@ bool Inflate(const QByteArray& in, quint32 expected, QByteArray& out) {
         }
     }
     const bool ok = rc == Z_STREAM_END;
-    out.resize(qsizetype(zs.total_out));
+    out.resize(ok ? qsizetype(zs.total_out) : 0);
     inflateEnd(&zs);
     return ok && !out.isEmpty();
 }
@@ -88,14 +113,14 @@ bool Bunzip(const QByteArray& in, quint32 expected, QByteArray& out) {
     if (BZ2_bzDecompressInit(&bs, 0, 0) != BZ_OK) {
         return false;
     }
-    out.resize(qMax<qsizetype>(qsizetype(qMin<quint32>(expected, 64u << 20)), 64));
+    out.resize(FirstGuess(expected));
     bs.next_in = const_cast<char*>(in.constData());
     bs.avail_in = unsigned(in.size());
     qsizetype total = 0;
     int rc = BZ_OK;
     while (rc == BZ_OK) {
-        if (total >= out.size()) {
-            out.resize(out.size() * 2);
+        if (!Grow(out, total)) {
+            break;  // more than one field may hold
         }
         bs.next_out = out.data() + total;
         bs.avail_out = unsigned(out.size() - total);
@@ -108,7 +133,7 @@ bool Bunzip(const QByteArray& in, quint32 expected, QByteArray& out) {
         }
     }
     const bool ok = rc == BZ_STREAM_END;
-    out.resize(total);
+    out.resize(ok ? total : 0);
     BZ2_bzDecompressEnd(&bs);
     return ok && !out.isEmpty();
 }
