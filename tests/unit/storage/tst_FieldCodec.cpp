@@ -154,13 +154,16 @@ class TestFieldCodec : public QObject {
 };
 
 void TestFieldCodec::cipherMatchesChainingForEveryLength() {
-    const QByteArray key = "pelorin";
-    for (int len = 0; len <= 64; ++len) {
-        const QByteArray plain = Pattern(len);
-        const QByteArray cipher = Encrypt(key, plain);
-        QCOMPARE(cipher.size(), len);
-        QCOMPARE(cipher, ReferenceEncrypt(key, plain));
-        QCOMPARE(Decrypt(key, cipher), plain);
+    // Long enough for the blocks that are decrypted side by side, and with
+    // several keys, whose round keys are expanded independently.
+    for (const QByteArray& key : {QByteArray("pelorin"), QByteArray("x"), QByteArray(40, '\xA7')}) {
+        for (int len = 0; len <= 300; ++len) {
+            const QByteArray plain = Pattern(len, len);
+            const QByteArray cipher = Encrypt(key, plain);
+            QCOMPARE(cipher.size(), len);
+            QCOMPARE(cipher, ReferenceEncrypt(key, plain));
+            QCOMPARE(Decrypt(key, cipher), plain);
+        }
     }
 }
 
