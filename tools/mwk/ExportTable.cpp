@@ -1,4 +1,6 @@
 #include "MwkCommand.h"
+#include "calendar/CalendarExport.h"
+#include "calendar/ICalendarFile.h"
 #include "core/CoreExport.h"
 #include "notes/Ideen.h"
 #include "notes/Notizblock.h"
@@ -20,6 +22,7 @@ const QList<FileExport>& Exporters() {
         {QStringLiteral("idedata.mwk"), &Ideen::ExportIdeen},
         {QStringLiteral("clipdata.mwk"), &Notizblock::ExportClipboard},
         {kTodoFileName, &ExportTodo},
+        {kCalendarFileName, &ExportCalendar},
     };
     return exporters;
 }

@@ -19,5 +19,7 @@ int RunDecode(const QStringList& args);
 int RunDump(const QStringList& args);
 int RunExport(const QStringList& args);
 int RunAgenda(const QStringList& args);
+int RunHolidays(const QStringList& args);
+int RunCalendarImport(const QStringList& args);
 
 }  // namespace mw

@@ -18,10 +18,16 @@ int main(int argc, char* argv[]) {
         return mw::RunExport(args);
     if (command == QLatin1String("agenda"))
         return mw::RunAgenda(args);
+    if (command == QLatin1String("holidays"))
+        return mw::RunHolidays(args);
+    if (command == QLatin1String("calendar-import"))
+        return mw::RunCalendarImport(args);
     QTextStream(stderr) << "Aufruf: mwk encode [--key KEY]\n"
                            "       mwk decode [--key KEY] [--version V]\n"
                            "       mwk dump DATEI [--key KEY]\n"
                            "       mwk export DATEI\n"
-                           "       mwk agenda DATEI [--count N] [--from YYYY-MM-DDTHH:MM:SS]\n";
+                           "       mwk agenda DATEI [--count N] [--from YYYY-MM-DDTHH:MM:SS]\n"
+                           "       mwk holidays JAHR LAND\n"
+                           "       mwk calendar-import ORDNER\n";
     return 2;
 }
