@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "calendar/Calendar.h"
 #include "core/Session.h"
 #include "core/Startup.h"
 #include "core/UserAdmin.h"
@@ -67,6 +68,10 @@ int main(int argc, char* argv[]) {
     mw::RemindersUi reminders(session, formMain);
     mw::NotesUi notesUi(session, formMain);
     mw::TodoUi todoUi(session, formMain);
+    // The calendar's data: loaded with the others, saved 10 s after a change
+    // and at sign-out (its page plugs in here later).
+    mw::Calendar calendar(session);
+    mw::ModuleRegistration calendarRegistration(session, mw::ModuleSlot::Calendar, calendar);
     todoUi.setReminderHandOver([&reminders](const QDate& date, const QString& description) {
         reminders.remindForTask(date, description);
     });

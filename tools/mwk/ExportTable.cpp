@@ -1,5 +1,7 @@
 #include "MwkCommand.h"
 #include "addressbook/AddressFile.h"
+#include "calendar/CalendarExport.h"
+#include "calendar/ICalendarFile.h"
 #include "core/CoreExport.h"
 #include "notes/Ideen.h"
 #include "notes/Notizblock.h"
@@ -23,6 +25,7 @@ const QList<FileExport>& Exporters() {
             {QStringLiteral("idedata.mwk"), &Ideen::ExportIdeen},
             {QStringLiteral("clipdata.mwk"), &Notizblock::ExportClipboard},
             {kTodoFileName, &ExportTodo},
+            {kCalendarFileName, &ExportCalendar},
             {kPasswordFileName, &ExportPasswoerterFromStdin},
         } +
         AddressFileExports();

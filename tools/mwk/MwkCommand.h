@@ -27,5 +27,7 @@ int RunRestore(const QStringList& args);
 
 // "mwk export pwdata.mwk": the master password comes from standard input.
 QJsonValue ExportPasswoerterFromStdin(const QString& path);
+int RunHolidays(const QStringList& args);
+int RunCalendarImport(const QStringList& args);
 
 }  // namespace mw

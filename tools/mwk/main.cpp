@@ -28,6 +28,10 @@ int main(int argc, char* argv[]) {
         return mw::RunBackup(args);
     if (command == QLatin1String("restore"))
         return mw::RunRestore(args);
+    if (command == QLatin1String("holidays"))
+        return mw::RunHolidays(args);
+    if (command == QLatin1String("calendar-import"))
+        return mw::RunCalendarImport(args);
     QTextStream(stderr) << "Aufruf: mwk encode [--key KEY]\n"
                            "       mwk decode [--key KEY] [--version V]\n"
                            "       mwk dump DATEI [--key KEY]\n"
@@ -37,6 +41,8 @@ int main(int argc, char* argv[]) {
                            "       mwk csv-export ORDNER CSVDATEI\n"
                            "       mwk generate [--length N] [--chars ZEICHEN] [--count M]\n"
                            "       mwk backup ORDNER ZIEL\n"
-                           "       mwk restore ZIEL ORDNER\n";
+                           "       mwk restore ZIEL ORDNER\n"
+                           "       mwk holidays JAHR LAND\n"
+                           "       mwk calendar-import ORDNER\n";
     return 2;
 }
