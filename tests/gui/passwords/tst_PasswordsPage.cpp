@@ -290,6 +290,59 @@ class tst_PasswordsPage : public QObject {
         QCOMPARE(f.safe().at(0).title, QStringLiteral("Bank"));
     }
 
+    // After a login, an edit, a copy and a logout, no message shown, no status
+    // text, no log output and neither the history nor its file holds the
+    // master password or an entry's password.
+    void noSecretLeavesThePage() {
+        static QStringList log;
+        log.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& msg) { log << msg; });
+        const QString master = QStringLiteral("Mast3r-Geheimnis");
+        const QString secret = QStringLiteral("Eintrag-Geheimnis");
+        QStringList seen;
+        QByteArray hisBytes;
+        {
+            PasswordsFixture f;
+            QObject::connect(f.main->statusBar(), &QStatusBar::messageChanged,
+                             [&seen](const QString& text) { seen << text; });
+            f.login(master);
+            f.add("Bank", "Geld", "https://bank.example/", secret);
+            TFormPasswords& e = f.ui->editor();
+            e.showChange(0);
+            e.controls().Edit_Password->setText(secret + QStringLiteral("2"));
+            QCOMPARE(e.Button_FertigClick(), 0);
+            QTreeWidget* list = f.c().ListView_Passwoerter;
+            list->setCurrentItem(EntryItem(list, "Bank"));
+            f.page().copyPassword();
+            f.page().copyUser();
+            f.c().Label_Passwoerter_Logout->linkActivated(QStringLiteral("#"));
+            QVERIFY(f.c().Edit_Passwoerter_Login->text().isEmpty());
+            f.login(QStringLiteral("falsch"));
+            for (const auto& s : f.prompter.shown()) {
+                seen << s.caption << s.text;
+            }
+            for (const auto& h : f.session->history().entries()) {
+                seen << h.title << h.type << h.action;
+            }
+            hisBytes = test::ReadBytes(f.session->dataFile(QStringLiteral("hisdata.mwk")));
+            RecordReader r(hisBytes, ReaderKind::Detecting);
+            while (!r.atEnd()) {
+                seen << r.field();
+            }
+            QVERIFY(seen.contains(PasswordsPage::CopiedPasswordText()));
+            QVERIFY(seen.contains(QStringLiteral("Bank")));
+        }
+        qInstallMessageHandler(previous);
+        seen << log;
+        for (const QString& s : {master, secret, secret + QStringLiteral("2")}) {
+            for (const QString& text : seen) {
+                QVERIFY2(!text.contains(s), qPrintable(text.left(40)));
+            }
+            QVERIFY(!hisBytes.contains(s.toUtf8()));
+        }
+    }
+
     // Sign-out of the user logs the safe out.
     void exitUserLogsOut() {
         PasswordsFixture f;
