@@ -111,11 +111,15 @@ QWidget* PasswordsPage::buildLoginPanel() {
     auto* outer = new QVBoxLayout(panel);
     outer->addStretch();
     auto* box = new QWidget(panel);
-    box->setMaximumWidth(420);
+    box->setFixedWidth(440);
     auto* v = new QVBoxLayout(box);
     m_c.Label_Passwoerter_Info = new QLabel(box);
     m_c.Label_Passwoerter_Info->setObjectName(QStringLiteral("Label_Passwoerter_Info"));
     m_c.Label_Passwoerter_Info->setWordWrap(true);
+    // Room for three lines: the wrapped text's height is not known when the
+    // centred box takes its size.
+    m_c.Label_Passwoerter_Info->setMinimumHeight(
+        3 * m_c.Label_Passwoerter_Info->fontMetrics().lineSpacing() + 4);
     v->addWidget(m_c.Label_Passwoerter_Info);
     auto* row = new QHBoxLayout;
     m_c.Edit_Passwoerter_Login = new QLineEdit(box);
@@ -162,10 +166,10 @@ QWidget* PasswordsPage::buildListPanel() {
     m_c.Button_Generate = ToolButton(QStringLiteral("Button_Generate"), QStringLiteral("⚙"),
                                      QStringLiteral("Passwort generieren"), panel);
     m_c.Button_CopyUser =
-        ToolButton(QStringLiteral("Button_CopyUser"), QStringLiteral("👤"),
+        ToolButton(QStringLiteral("Button_CopyUser"), QStringLiteral("Benutzername"),
                    QStringLiteral("Benutzername in Zwischenablage kopieren"), panel);
     m_c.Button_CopyPassword =
-        ToolButton(QStringLiteral("Button_CopyPassword"), QStringLiteral("🔑"),
+        ToolButton(QStringLiteral("Button_CopyPassword"), QStringLiteral("Passwort"),
                    QStringLiteral("Passwort in Zwischenablage kopieren"), panel);
     for (QToolButton* b : {m_c.Button_Add, m_c.Button_Edit, m_c.Button_Delete, m_c.Button_Generate,
                            m_c.Button_CopyUser, m_c.Button_CopyPassword}) {
