@@ -66,6 +66,17 @@ QString Session::nowText() const {
 bool Session::Add_Verlauf(const QString& cDate, const QString& cTyp, const QString& cTitel,
                           const QString& cAktion) {
     m_history.add(cDate, cTyp, cTitel, cAktion);
+    return saveLoggedHistory();
+}
+
+bool Session::Add_Verlauf(const QList<HistoryEntry>& entries) {
+    for (const HistoryEntry& e : entries) {
+        m_history.add(e.time, e.type, e.title, e.action);
+    }
+    return saveLoggedHistory();
+}
+
+bool Session::saveLoggedHistory() {
     emit historyChanged();
     try {
         Save_Verlauf();

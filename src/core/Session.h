@@ -72,6 +72,10 @@ class Session : public QObject {
     bool Add_Verlauf(const QString& cDate, const QString& cTyp, const QString& cTitel,
                      const QString& cAktion);
 
+    // Logs many changes at once, oldest first, as that many calls would; the
+    // history file is written a single time.
+    bool Add_Verlauf(const QList<HistoryEntry>& entries);
+
     // "hisdata.mwk" of the signed-in user (nothing is written while no data
     // folder is set).
     void Load_Verlauf();
@@ -160,6 +164,7 @@ class Session : public QObject {
     void unplug(ModuleSlot slot, const Module* module);
     template <typename Step>
     void forEachModule(Step step);
+    bool saveLoggedHistory();
 
     Clock& m_clock;
     Prompter& m_prompter;

@@ -100,7 +100,12 @@ void Notizen::ReadNotizen(RecordReader& r, NotesTree& tree) {
         if (kind == kNodeNote) {
             auto rec = std::make_unique<TNoteDataRec>();
             rec->c_ClassID = r.field(plain);
-            rec->c_Date = NumberToDateTime(r.dateTimeNumberField(plain)).date();
+            const double days = r.dateTimeNumberField(plain);
+            if (!DateTimeNumberInRange(days)) {
+                throw LoadError(
+                    QStringLiteral("Kein gültiger Zeitpunkt (Zeile %1)").arg(r.lineNumber() - 1));
+            }
+            rec->c_Date = NumberToDateTime(days).date();
             const qint64 lines = r.intField(plain);
             for (qint64 k = 0; k < lines; ++k) {
                 rec->c_Desc.append(r.field(plain));

@@ -11,6 +11,7 @@
 #include "storage/Ansi.h"
 #include "storage/BlockCipher.h"
 #include "storage/CodecError.h"
+#include "storage/Hex.h"
 
 #ifndef MERKWERK_FIELD_KEY
 #error "MERKWERK_FIELD_KEY must be set by the build"
@@ -46,14 +47,29 @@ quint32 GetLE32(const uint8_t* p) {
     return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24;
 }
 
-int HexValue(char16_t c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+// Most bytes one field may decompress to. Real fields are a few kilobytes; a
+// block that expands beyond this is treated as damaged (not ok) instead of
+// growing the output without end.
+constexpr qsizetype kMaxFieldBytes = qsizetype(64) << 20;
+
+// The first output size: the stated size is only a guess; a header claiming
+// gigabytes must not make a small line allocate them, so the guess is capped
+// and the buffer grows only as the stream really delivers data.
+qsizetype FirstGuess(quint32 expected) {
+    constexpr qsizetype kMaxGuess = qsizetype(1) << 20;
+    return qBound<qsizetype>(64, qsizetype(expected), kMaxGuess);
+}
+
+// Makes room for more output; false once the bound is reached.
+bool Grow(QByteArray& out, qsizetype used) {
+    if (used < out.size()) {
+        return true;
+    }
+    if (out.size() >= kMaxFieldBytes) {
+        return false;
+    }
+    out.resize(qMin(out.size() * 2, kMaxFieldBytes));
+    return true;
 }
 
 // Inflates a zlib stream; the expected size is only the first guess.
@@ -62,13 +78,13 @@ bool Inflate(const QByteArray& in, quint32 expected, QByteArray& out) {
     if (inflateInit(&zs) != Z_OK) {
         return false;
     }
-    out.resize(qMax<qsizetype>(qsizetype(qMin<quint32>(expected, 64u << 20)), 64));
+    out.resize(FirstGuess(expected));
     zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
     zs.avail_in = uInt(in.size());
     int rc = Z_OK;
     while (rc == Z_OK) {
-        if (zs.total_out >= uLong(out.size())) {
-            out.resize(out.size() * 2);
+        if (!Grow(out, qsizetype(zs.total_out))) {
+            break;  // more than one field may hold
         }
         zs.next_out = reinterpret_cast<Bytef*>(out.data()) + zs.total_out;
         zs.avail_out = uInt(out.size() - qsizetype(zs.total_out));
@@ -78,7 +94,7 @@ bool Inflate(const QByteArray& in, quint32 expected, QByteArray& out) {
         }
     }
     const bool ok = rc == Z_STREAM_END;
-    out.resize(qsizetype(zs.total_out));
+    out.resize(ok ? qsizetype(zs.total_out) : 0);
     inflateEnd(&zs);
     return ok && !out.isEmpty();
 }
@@ -88,14 +104,14 @@ bool Bunzip(const QByteArray& in, quint32 expected, QByteArray& out) {
     if (BZ2_bzDecompressInit(&bs, 0, 0) != BZ_OK) {
         return false;
     }
-    out.resize(qMax<qsizetype>(qsizetype(qMin<quint32>(expected, 64u << 20)), 64));
+    out.resize(FirstGuess(expected));
     bs.next_in = const_cast<char*>(in.constData());
     bs.avail_in = unsigned(in.size());
     qsizetype total = 0;
     int rc = BZ_OK;
     while (rc == BZ_OK) {
-        if (total >= out.size()) {
-            out.resize(out.size() * 2);
+        if (!Grow(out, total)) {
+            break;  // more than one field may hold
         }
         bs.next_out = out.data() + total;
         bs.avail_out = unsigned(out.size() - total);
@@ -108,7 +124,7 @@ bool Bunzip(const QByteArray& in, quint32 expected, QByteArray& out) {
         }
     }
     const bool ok = rc == BZ_STREAM_END;
-    out.resize(total);
+    out.resize(ok ? total : 0);
     BZ2_bzDecompressEnd(&bs);
     return ok && !out.isEmpty();
 }
@@ -149,77 +165,34 @@ quint32 AacsCrc(const QByteArray& data) {
 }
 
 QString BytesToHex(const QByteArray& bytes) {
-    // Two UTF-16 digits per byte, written as one pair.
-    static const std::array<std::array<char16_t, 2>, 256> pairs = [] {
-        std::array<std::array<char16_t, 2>, 256> t{};
-        constexpr char16_t digits[] = u"0123456789ABCDEF";
-        for (int b = 0; b < 256; ++b) {
-            t[std::size_t(b)] = {digits[b >> 4], digits[b & 0xF]};
-        }
-        return t;
-    }();
     QString out(bytes.size() * 2, Qt::Uninitialized);
-    auto* dst = reinterpret_cast<char16_t*>(out.data());
-    const auto* src = reinterpret_cast<const uint8_t*>(bytes.constData());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        std::memcpy(dst + 2 * i, pairs[src[i]].data(), 2 * sizeof(char16_t));
-    }
-    return out;
-}
-
-QByteArray HexToBytes(const QString& line) {
-    // Digit values by character; 0xFF marks a character outside the alphabet.
-    static const std::array<uint8_t, 128> values = [] {
-        std::array<uint8_t, 128> t{};
-        t.fill(0xFF);
-        for (int c = 0; c < 128; ++c) {
-            const int v = HexValue(char16_t(c));
-            if (v >= 0) {
-                t[std::size_t(c)] = uint8_t(v);
-            }
-        }
-        return t;
-    }();
-    const qsizetype n = line.size();
-    const auto* src = reinterpret_cast<const char16_t*>(line.constData());
-    uint8_t bad = 0;
-    auto value = [&](char16_t c) {
-        const uint8_t v = c < 128 ? values[c] : 0xFF;
-        bad |= v & 0x80;
-        return uint8_t(v & 0x0F);
-    };
-    QByteArray out(n / 2, Qt::Uninitialized);
-    auto* dst = reinterpret_cast<uint8_t*>(out.data());
-    for (qsizetype i = 0; i + 1 < n; i += 2) {
-        const uint8_t high = value(src[i]);
-        dst[i / 2] = uint8_t(high << 4 | value(src[i + 1]));
-    }
-    if (n % 2 != 0) {
-        value(src[n - 1]);  // an odd final digit is ignored, but must be a digit
-    }
-    if (bad != 0) {
-        throw CodecError(
-            QStringLiteral("Input is not an valid %1 Format.").arg(QStringLiteral("Hexadecimal")));
-    }
+    HexEncode(reinterpret_cast<const uint8_t*>(bytes.constData()), std::size_t(bytes.size()),
+              reinterpret_cast<char16_t*>(out.data()));
     return out;
 }
 
 namespace {
 
-// Two hexadecimal digits per byte value.
-const std::array<std::array<char, 2>, 256>& HexPairs() {
-    static const std::array<std::array<char, 2>, 256> pairs = [] {
-        std::array<std::array<char, 2>, 256> t{};
-        constexpr char digits[] = "0123456789ABCDEF";
-        for (int b = 0; b < 256; ++b) {
-            t[std::size_t(b)] = {digits[b >> 4], digits[b & 0xF]};
-        }
-        return t;
-    }();
-    return pairs;
+[[noreturn]] void ThrowNotHex() {
+    throw CodecError(
+        QStringLiteral("Input is not an valid %1 Format.").arg(QStringLiteral("Hexadecimal")));
+}
+
+[[noreturn]] void ThrowBadLength() {
+    throw CodecError(
+        QStringLiteral("ECLDecompressAndDecryptBuffer error: Invalid length of compressed data"));
 }
 
 }  // namespace
+
+QByteArray HexToBytes(const QString& line) {
+    QByteArray out(line.size() / 2, Qt::Uninitialized);
+    if (!HexDecode(reinterpret_cast<const char16_t*>(line.constData()), std::size_t(line.size()),
+                   reinterpret_cast<uint8_t*>(out.data()))) {
+        ThrowNotHex();
+    }
+    return out;
+}
 
 FieldEncoder::FieldEncoder(const QString& key) {
     const QByteArray keyBytes = KeyBytes(key);
@@ -256,31 +229,6 @@ void FieldEncoder::build(const QString& text) {
     }
 }
 
-namespace {
-
-// Writes the block as upper-case hexadecimal, two digits per byte.
-void WriteHex(char* dst, const std::vector<uint8_t>& block) {
-    const auto& pairs = HexPairs();
-    for (std::size_t i = 0; i < block.size(); ++i) {
-        std::memcpy(dst + 2 * i, pairs[block[i]].data(), 2);
-    }
-}
-
-void WriteHex(char16_t* dst, const std::vector<uint8_t>& block) {
-    static const std::array<std::array<char16_t, 2>, 256> pairs = [] {
-        std::array<std::array<char16_t, 2>, 256> t{};
-        for (std::size_t b = 0; b < 256; ++b) {
-            t[b] = {char16_t(HexPairs()[b][0]), char16_t(HexPairs()[b][1])};
-        }
-        return t;
-    }();
-    for (std::size_t i = 0; i < block.size(); ++i) {
-        std::memcpy(dst + 2 * i, pairs[block[i]].data(), 2 * sizeof(char16_t));
-    }
-}
-
-}  // namespace
-
 void FieldEncoder::append(QByteArray& out, const QString& text) {
     if (text.isEmpty()) {
         return;
@@ -288,7 +236,7 @@ void FieldEncoder::append(QByteArray& out, const QString& text) {
     build(text);
     const qsizetype start = out.size();
     out.resize(start + qsizetype(m_block.size()) * 2);
-    WriteHex(out.data() + start, m_block);
+    HexEncode(m_block.data(), m_block.size(), out.data() + start);
 }
 
 QString FieldEncoder::encode(const QString& text) {
@@ -297,7 +245,7 @@ QString FieldEncoder::encode(const QString& text) {
     }
     build(text);
     QString line(qsizetype(m_block.size()) * 2, Qt::Uninitialized);
-    WriteHex(reinterpret_cast<char16_t*>(line.data()), m_block);
+    HexEncode(m_block.data(), m_block.size(), reinterpret_cast<char16_t*>(line.data()));
     return line;
 }
 
@@ -319,21 +267,59 @@ FieldDecoder::~FieldDecoder() = default;
 
 bool FieldDecoder::decode(const QString& line, QString& text) {
     text.clear();
-    const QByteArray block =
-        line.startsWith(QLatin1String("AACS")) ? ToAnsi(line) : HexToBytes(line);
-    if (block.size() < kHeaderSize || std::memcmp(block.constData(), kMagic, 4) != 0) {
+    if (line.startsWith(QLatin1String("AACS"))) {
+        const QByteArray bytes = ToAnsi(line);
+        m_block.assign(bytes.begin(), bytes.end());
+    } else {
+        m_block.resize(std::size_t(line.size() / 2));
+        if (!HexDecode(reinterpret_cast<const char16_t*>(line.constData()),
+                       std::size_t(line.size()), m_block.data())) {
+            ThrowNotHex();
+        }
+    }
+    return decodeBlock(text);
+}
+
+bool FieldDecoder::decode(QByteArrayView line, QString& text, bool* canonical) {
+    text.clear();
+    bool lower = false;
+    if (line.startsWith("AACS")) {
+        m_block.assign(line.begin(), line.end());
+        lower = true;  // not the form this system writes
+    } else {
+        m_block.resize(std::size_t(line.size() / 2));
+        if (!HexDecode(line.data(), std::size_t(line.size()), m_block.data(), &lower)) {
+            ThrowNotHex();
+        }
+    }
+    const bool ok = decodeBlock(text);
+    if (canonical) {
+        // Exactly the line the encoder writes for the text: upper-case digits,
+        // and the header of a stored block whose payload is the text's bytes.
+        const uint8_t* p = m_block.data();
+        *canonical =
+            ok && !lower && line.size() % 2 == 0 &&
+            m_block.size() == kHeaderSize + std::size_t(text.size()) * 2 && !text.isEmpty() &&
+            GetLE32(p + kUncompressedSize) == GetLE32(p + kPayloadSize) && GetLE32(p + kCrc) == 0 &&
+            p[kMode] == 0 && p[kCrcFlag] == 0 && p[kEncrypted] == (m_cipher ? 1 : 0) &&
+            p[kEncryptedCopy] == p[kEncrypted] && GetLE32(p + kExtraLength) == 0;
+    }
+    return ok;
+}
+
+bool FieldDecoder::decodeBlock(QString& text) {
+    const std::size_t size = m_block.size();
+    if (size < std::size_t(kHeaderSize) || std::memcmp(m_block.data(), kMagic, 4) != 0) {
         return false;
     }
-    const auto* p = reinterpret_cast<const uint8_t*>(block.constData());
+    uint8_t* p = m_block.data();
     const quint32 payloadSize = GetLE32(p + kPayloadSize);
     const quint32 extraLength = GetLE32(p + kExtraLength);
-    if (quint64(kHeaderSize) + extraLength + payloadSize != quint64(block.size())) {
-        throw CodecError(QStringLiteral(
-            "ECLDecompressAndDecryptBuffer error: Invalid length of compressed data"));
+    if (quint64(kHeaderSize) + extraLength + payloadSize != quint64(size)) {
+        ThrowBadLength();
     }
-    // The block is our own copy: decrypt the payload where it stands.
-    QByteArray owned = block;
-    auto* payloadStart = reinterpret_cast<uint8_t*>(owned.data()) + kHeaderSize + extraLength;
+    // The block is our own buffer: decrypt the payload where it stands.
+    uint8_t* payloadStart = p + kHeaderSize + extraLength;
     if (p[kEncrypted] != 0) {
         if (!m_cipher) {
             return false;  // encrypted, but no key
@@ -341,13 +327,13 @@ bool FieldDecoder::decode(const QString& line, QString& text) {
         m_cipher->Restart();
         m_cipher->DecodeBuffer(payloadStart, payloadSize);
     }
-    const QByteArray payload = QByteArray::fromRawData(reinterpret_cast<const char*>(payloadStart),
-                                                       qsizetype(payloadSize));
+    const char* dataStart = reinterpret_cast<const char*>(payloadStart);
+    qsizetype dataSize = qsizetype(payloadSize);
     const quint32 expected = GetLE32(p + kUncompressedSize);
-    QByteArray data;
+    const QByteArray payload = QByteArray::fromRawData(dataStart, dataSize);
+    QByteArray data;  // holds decompressed bytes
     switch (p[kMode]) {
         case 0:
-            data = payload;  // still refers to `owned`, which lives until the end
             break;
         case 1:
         case 2:
@@ -355,6 +341,8 @@ bool FieldDecoder::decode(const QString& line, QString& text) {
             if (!Inflate(payload, expected, data)) {
                 return false;
             }
+            dataStart = data.constData();
+            dataSize = data.size();
             break;
         case 7:
         case 8:
@@ -362,16 +350,19 @@ bool FieldDecoder::decode(const QString& line, QString& text) {
             if (!Bunzip(payload, expected, data)) {
                 return false;
             }
+            dataStart = data.constData();
+            dataSize = data.size();
             break;
         default:  // 3, 4, 6: the AACS block compressor, not supported; above 9: unreadable
             return false;
     }
-    if (p[kCrcFlag] != 0 && AacsCrc(data) != GetLE32(p + kCrc)) {
+    if (p[kCrcFlag] != 0 &&
+        AacsCrc(QByteArray::fromRawData(dataStart, dataSize)) != GetLE32(p + kCrc)) {
         return false;
     }
-    const qsizetype units = data.size() / 2;  // an odd final byte is dropped
+    const qsizetype units = dataSize / 2;  // an odd final byte is dropped
     text = QString(units, Qt::Uninitialized);
-    const auto* src = reinterpret_cast<const uint8_t*>(data.constData());
+    const auto* src = reinterpret_cast<const uint8_t*>(dataStart);
     if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
         std::memcpy(text.data(), src, std::size_t(units) * 2);
     } else {
@@ -387,12 +378,28 @@ bool DecodeWithKey(const QString& line, const QString& key, QString& text) {
     return FieldDecoder(key).decode(line, text);
 }
 
+namespace {
+
+// The field key's encoder and decoder, one per thread (each keeps a buffer).
+FieldEncoder& FieldKeyEncoder() {
+    static thread_local FieldEncoder encoder(FieldKey());
+    return encoder;
+}
+
+FieldDecoder& FieldKeyDecoder() {
+    static thread_local FieldDecoder decoder(FieldKey());
+    return decoder;
+}
+
+}  // namespace
+
 QString Encode64(const QString& text) {
-    return EncodeWithKey(text, FieldKey());
+    return FieldKeyEncoder().encode(text);
 }
 
 bool IsLegacyVersion(const QString& version) {
-    return LegacyVersions().contains(version);
+    // Every legacy version is six characters long ("[v1.0]").
+    return version.size() == 6 && LegacyVersions().contains(version);
 }
 
 const QString& LegacyAlphabet() {
@@ -428,7 +435,7 @@ QString Decode64(const QString& line, const QString& version) {
         return DecodeLegacy(line);
     }
     QString text;
-    if (line.isEmpty() || !DecodeWithKey(line, FieldKey(), text)) {
+    if (line.isEmpty() || !FieldKeyDecoder().decode(line, text)) {
         return QString();
     }
     return text;

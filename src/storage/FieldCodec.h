@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -63,9 +64,16 @@ class FieldDecoder {
 
     // As DecodeWithKey.
     bool decode(const QString& line, QString& text);
+    // The same for a line read as bytes (the ANSI code page). `canonical`, when
+    // given, tells whether the line is exactly the one the encoder writes for
+    // the decoded text under this key.
+    bool decode(QByteArrayView line, QString& text, bool* canonical = nullptr);
 
   private:
+    bool decodeBlock(QString& text);  // the block in m_block
+
     std::unique_ptr<BlockCipher> m_cipher;  // none for the empty key
+    std::vector<uint8_t> m_block;
 };
 
 // True for the eight versions whose fields are in the legacy text form.

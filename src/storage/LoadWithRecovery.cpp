@@ -62,12 +62,23 @@ bool TakeKeptDamaged(const QString& path) {
 LoadOutcome LoadWithRecovery(const QString& path, ReaderKind kind, Prompter& prompter,
                              const std::function<void(RecordReader&)>& read,
                              const std::function<void()>& clear) {
+    return LoadFileWithRecovery(
+        path, prompter,
+        [&](const QString& file) {
+            RecordReader reader(file, kind);
+            read(reader);
+        },
+        clear);
+}
+
+LoadOutcome LoadFileWithRecovery(const QString& path, Prompter& prompter,
+                                 const std::function<void(const QString& path)>& read,
+                                 const std::function<void()>& clear) {
     if (!QFileInfo::exists(path)) {
         return LoadOutcome::Missing;
     }
     try {
-        RecordReader reader(path, kind);
-        read(reader);
+        read(path);
         return LoadOutcome::Loaded;
     } catch (const LoadError&) {
     } catch (const CodecError&) {
@@ -86,7 +97,7 @@ LoadOutcome LoadWithRecovery(const QString& path, ReaderKind kind, Prompter& pro
         // The damaged file is set aside under a free name, never lost.
         if (QFile::rename(path, FreeErrorPath(path)) && QFile::rename(backup, path)) {
             clear();
-            const LoadOutcome again = LoadWithRecovery(path, kind, prompter, read, clear);
+            const LoadOutcome again = LoadFileWithRecovery(path, prompter, read, clear);
             return again == LoadOutcome::Loaded ? LoadOutcome::RestoredBackup : again;
         }
     }

@@ -25,6 +25,13 @@ LoadOutcome LoadWithRecovery(const QString& path, ReaderKind kind, Prompter& pro
                              const std::function<void(RecordReader&)>& read,
                              const std::function<void()>& clear);
 
+// The same recovery for a file in a format of its own (the calendar's
+// iCalendar file): `read` reads the file at the path it is given and throws
+// LoadError when it does not load.
+LoadOutcome LoadFileWithRecovery(const QString& path, Prompter& prompter,
+                                 const std::function<void(const QString& path)>& read,
+                                 const std::function<void()>& clear);
+
 // After the answer No the damaged file stays in place; its next save must not
 // move it into the backup slot, where the good backup is. These track that.
 void MarkKeptDamaged(const QString& path);

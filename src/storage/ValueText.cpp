@@ -83,7 +83,16 @@ double DateTimeToNumber(const QDateTime& moment) {
     return days >= 0 ? days + fraction : days - fraction;
 }
 
+bool DateTimeNumberInRange(double days) {
+    constexpr double kFirstDay = -693593.0;  // 1 January 0001
+    constexpr double kLastDay = 2958466.0;   // 1 January 10000
+    return std::isfinite(days) && days >= kFirstDay && days < kLastDay;
+}
+
 QDateTime NumberToDateTime(double days) {
+    if (!DateTimeNumberInRange(days)) {
+        return QDateTime();
+    }
     const double whole = std::trunc(days);
     qint64 ms = qint64(std::llround(std::fabs(days - whole) * 86400000.0));
     qint64 dayCount = qint64(whole);

@@ -24,6 +24,10 @@ bool TextToFlag(const QString& text, bool& value);
 
 // date-time number: days since 30 December 1899, the time of day as fraction.
 double DateTimeToNumber(const QDateTime& moment);
+// True for the numbers of 1 January 0001 up to the end of 31 December 9999 (a
+// file may hold any number, even "1E300" or "NAN"; loaders check with this).
+bool DateTimeNumberInRange(double days);
+// An invalid moment for a number outside that range.
 QDateTime NumberToDateTime(double days);
 // General number format, at most 15 significant digits, locale decimal separator.
 QString DateTimeNumberToText(double days);

@@ -19,7 +19,11 @@ int RunDecode(const QStringList& args);
 int RunDump(const QStringList& args);
 int RunExport(const QStringList& args);
 int RunAgenda(const QStringList& args);
+int RunCsvImport(const QStringList& args);
+int RunCsvExport(const QStringList& args);
 int RunGenerate(const QStringList& args);
+int RunBackup(const QStringList& args);
+int RunRestore(const QStringList& args);
 
 // "mwk export pwdata.mwk": the master password comes from standard input.
 QJsonValue ExportPasswoerterFromStdin(const QString& path);

@@ -69,7 +69,9 @@ struct NoteSpec {
     qint64 handle;
 };
 
-void WriteNote(FixtureFile& f, const QString& v, const NoteSpec& n, int level) {
+// dateText, when given, stands in the date line instead of the note's date.
+void WriteNote(FixtureFile& f, const QString& v, const NoteSpec& n, int level,
+               const QString& dateText = QString()) {
     f.field(n.title);
     f.intField(1);
     f.intField(level);
@@ -77,7 +79,9 @@ void WriteNote(FixtureFile& f, const QString& v, const NoteSpec& n, int level) {
         f.flagField(true);  // ignored for notes
     }
     f.field(n.classId);
-    f.field(QString::number(qint64(mw::DateTimeToNumber(QDateTime(n.date, QTime(0, 0))))));
+    f.field(dateText.isEmpty()
+                ? QString::number(qint64(mw::DateTimeToNumber(QDateTime(n.date, QTime(0, 0)))))
+                : dateText);
     f.intField(n.desc.size());
     for (const QString& line : n.desc) {
         f.field(line);
@@ -208,6 +212,31 @@ int main(int argc, char** argv) {
         f.intField(0);
         f.field(QStringLiteral("vielleicht"));
         ok &= f.write(dir.filePath(QStringLiteral("notdata_badflag.mwk")));
+    }
+    // A note whose date number lies outside every date (or is no number at
+    // all): a load error, not a conversion out of range.
+    const QList<std::pair<QString, QString>> badDates = {
+        {QStringLiteral("2E20"), QStringLiteral("big")},
+        {QStringLiteral("1E300"), QStringLiteral("huge")},
+        {QStringLiteral("-1E19"), QStringLiteral("negative")},
+        {QStringLiteral("inf"), QStringLiteral("inf")},
+        {QStringLiteral("nan"), QStringLiteral("nan")},
+        {QStringLiteral("2958466"), QStringLiteral("year10000")}};
+    NoteSpec note;
+    note.title = QStringLiteral("Zettel");
+    note.classId = QStringLiteral("{0A1B2C3D-0000-4000-8000-000000000003}");
+    note.design = 7;
+    note.desktop = note.foreground = true;
+    note.left = 300;
+    note.top = 200;
+    note.height = 100;
+    note.width = 200;
+    note.handle = 0;
+    for (const auto& [text, tag] : badDates) {
+        FixtureFile f(QStringLiteral("[v3.3]"));
+        f.count(1);
+        WriteNote(f, QStringLiteral("[v3.3]"), note, 0, text);
+        ok &= f.write(dir.filePath(QStringLiteral("notdata_date_%1.mwk").arg(tag)));
     }
 
     // Notepad: hidden, at (-5, 300), a three-line first field, CR LF inside.

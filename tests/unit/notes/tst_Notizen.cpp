@@ -212,6 +212,10 @@ class NotesTest : public QObject {
         QTest::addColumn<QString>("fixture");
         QTest::newRow("ends early") << "notdata_truncated.mwk";
         QTest::newRow("bad boolean") << "notdata_badflag.mwk";
+        for (const char* tag : {"big", "huge", "negative", "inf", "nan", "year10000"}) {
+            QTest::newRow(qPrintable(QStringLiteral("date %1").arg(QLatin1String(tag))))
+                << QStringLiteral("notdata_date_%1.mwk").arg(QLatin1String(tag));
+        }
     }
 
     // Without a backup: the warning names the full path and the tree is empty.

@@ -146,19 +146,24 @@ class TestFieldCodec : public QObject {
     void legacyStopsAtForeignCharacter();
     void modes_data();
     void modes();
+    void decompressionIsBounded_data();
+    void decompressionIsBounded();
     void crc();
     void extraBytesAreSkipped();
     void rawAacsLine();
 };
 
 void TestFieldCodec::cipherMatchesChainingForEveryLength() {
-    const QByteArray key = "pelorin";
-    for (int len = 0; len <= 64; ++len) {
-        const QByteArray plain = Pattern(len);
-        const QByteArray cipher = Encrypt(key, plain);
-        QCOMPARE(cipher.size(), len);
-        QCOMPARE(cipher, ReferenceEncrypt(key, plain));
-        QCOMPARE(Decrypt(key, cipher), plain);
+    // Long enough for the blocks that are decrypted side by side, and with
+    // several keys, whose round keys are expanded independently.
+    for (const QByteArray& key : {QByteArray("pelorin"), QByteArray("x"), QByteArray(40, '\xA7')}) {
+        for (int len = 0; len <= 300; ++len) {
+            const QByteArray plain = Pattern(len, len);
+            const QByteArray cipher = Encrypt(key, plain);
+            QCOMPARE(cipher.size(), len);
+            QCOMPARE(cipher, ReferenceEncrypt(key, plain));
+            QCOMPARE(Decrypt(key, cipher), plain);
+        }
     }
 }
 
@@ -397,6 +402,35 @@ void TestFieldCodec::modes() {
         QCOMPARE(DecodeWithKey(line, key, text), ok);
         QCOMPARE(text, ok ? expected : QString());
     }
+}
+
+void TestFieldCodec::decompressionIsBounded_data() {
+    // A few kilobytes of compressed zeros that expand to far more than one
+    // field may hold must be refused, not decompressed without end; the stated
+    // size is only a first guess, so a wrong one neither limits nor inflates.
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<quint32>("stated");
+    QTest::addColumn<bool>("ok");
+    const QByteArray big(qsizetype(64) << 20 | 2, '\0');
+    const QByteArray fits(qsizetype(3) << 20, 'a');
+    QTest::newRow("zlib beyond the bound") << 1 << Zlib(big, 9) << 16u << false;
+    QTest::newRow("bzip2 beyond the bound") << 7 << Bzip2(big, 9) << 16u << false;
+    QTest::newRow("bzip2 claiming 4 GiB") << 9 << Bzip2(big, 9) << 0xFFFFFFFFu << false;
+    QTest::newRow("zlib above the guess") << 5 << Zlib(fits, 9) << 2u << true;
+    QTest::newRow("bzip2 above the guess") << 8 << Bzip2(fits, 6) << 0u << true;
+    QTest::newRow("zlib claiming 4 GiB") << 2 << Zlib(fits, 5) << 0xFFFFFFFFu << true;
+}
+
+void TestFieldCodec::decompressionIsBounded() {
+    QFETCH(int, mode);
+    QFETCH(QByteArray, payload);
+    QFETCH(quint32, stated);
+    QFETCH(bool, ok);
+    QVERIFY(payload.size() < 100000);
+    QString text;
+    QCOMPARE(DecodeWithKey(Block(payload, stated, uint8_t(mode), 0, 0), QString(), text), ok);
+    QCOMPARE(text.size(), ok ? (qsizetype(3) << 20) / 2 : 0);
 }
 
 void TestFieldCodec::crc() {
