@@ -18,6 +18,7 @@
 #include "core/ui/TFormMain.h"
 #include "core/ui/TFormUser.h"
 #include "notes/ui/NotesUi.h"
+#include "passwords/ui/PasswordsUi.h"
 #include "platform/DesktopShellOpener.h"
 #include "platform/LocalInstanceGuard.h"
 #include "platform/SignalSessionEndWatcher.h"
@@ -75,6 +76,7 @@ int main(int argc, char* argv[]) {
     todoUi.setReminderHandOver([&reminders](const QDate& date, const QString& description) {
         reminders.remindForTask(date, description);
     });
+    mw::PasswordsUi passwordsUi(session, formMain, &shell);
 
     // The hotkey and a tray click show the main window.
     hotkey.setHandler([&formMain] { formMain.CoolTrayIcon_MainClick(); });

@@ -1,5 +1,7 @@
 #include "passwords/PasswordFile.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -36,7 +38,25 @@ bool CheckMasterPassword(const QString& path, const QString& candidate) {
     if (!QFileInfo::exists(path)) {
         return true;
     }
-    RecordReader reader(path, ReaderKind::Requiring);
+    // Only the first two lines are needed: the file is read up to them.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw LoadError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden: %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+    QByteArray head;
+    for (;;) {
+        const QByteArray chunk = file.read(4096);
+        head += chunk;
+        qsizetype breaks = 0;
+        for (char c : head) {
+            breaks += (c == '\n' || c == '\r') ? 1 : 0;
+        }
+        if (chunk.isEmpty() || breaks >= 4) {  // CR LF twice, or more lone breaks
+            break;
+        }
+    }
+    RecordReader reader(head, ReaderKind::Requiring, path);
     const QString line = reader.atEnd() ? QString() : reader.rawLine();
     QString decoded;
     const bool ok = DecodeWithKey(line, candidate, decoded);
