@@ -1,12 +1,12 @@
 #include "core/ui/AdminPage.h"
 
-#include <QLabel>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "core/Session.h"
-#include "core/ui/AdminSection.h"
+#include "core/ui/BackupTab.h"
 #include "core/ui/SettingsTab.h"
+#include "core/ui/UsbTab.h"
 #include "core/ui/UserTab.h"
 
 namespace mw {
@@ -22,43 +22,8 @@ AdminPage::AdminPage(Session& session, UserAdmin& admin, TFormUser& userForm, QW
     m_userTab = new UserTab(session, admin, userForm, m_tabs);
     m_settingsTab = new SettingsTab(session, m_tabs);
 
-    // The backup tab: its two sections.
-    m_backupTab = new QWidget(m_tabs);
-    {
-        auto* l = new QVBoxLayout(m_backupTab);
-        l->setContentsMargins(12, 12, 12, 12);
-        l->setSpacing(6);
-        AddSectionHeading(l, m_backupTab, QStringLiteral("Backup"));
-        AddSectionText(l, m_backupTab,
-                       QStringLiteral("Ermöglicht die Sicherung der Benutzerdateien des aktuell "
-                                      "angemeldeten Benutzers."));
-        l->addSpacing(14);
-        AddSectionHeading(l, m_backupTab, QStringLiteral("Restore"));
-        AddSectionText(l, m_backupTab,
-                       QStringLiteral("Ermöglicht die Rücksicherung von Benutzerdateien für den "
-                                      "aktuell angemeldeten Benutzer."));
-        QLabel* warning = AddSectionText(
-            l, m_backupTab,
-            QStringLiteral("Achtung: Alle Benutzerdateien und Einstellungen des aktuell "
-                           "angemeldeten Benutzers werden hierbei überschrieben!"));
-        QPalette pal = warning->palette();
-        pal.setColor(QPalette::WindowText, QColor(200, 0, 0));
-        warning->setPalette(pal);
-        l->addStretch(1);
-    }
-    // The portable copy's tab.
-    m_usbTab = new QWidget(m_tabs);
-    {
-        auto* l = new QVBoxLayout(m_usbTab);
-        l->setContentsMargins(12, 12, 12, 12);
-        l->setSpacing(6);
-        AddSectionHeading(l, m_usbTab, QStringLiteral("USB-Import/-Export"));
-        AddSectionText(l, m_usbTab,
-                       QStringLiteral("Ermöglicht den Import/Export der Benutzerdaten des aktuell "
-                                      "angemeldeten Benutzers zur mobilen Nutzung von Merkwerk "
-                                      "auf einem USB-Stick."));
-        l->addStretch(1);
-    }
+    m_backupTab = new BackupTab(session, m_tabs);
+    m_usbTab = new UsbTab(session, m_tabs);
 
     m_tabs->addTab(m_userTab, QStringLiteral("Benutzer"));
     m_tabs->addTab(m_settingsTab, QStringLiteral("Einstellungen"));

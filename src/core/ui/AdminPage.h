@@ -6,10 +6,12 @@ class QTabWidget;
 
 namespace mw {
 
+class BackupTab;
 class Session;
 class SettingsTab;
 class TFormUser;
 class UserAdmin;
+class UsbTab;
 class UserTab;
 
 // The administration page ("Verwaltung"): the tabs "Benutzer",
@@ -25,17 +27,17 @@ class AdminPage : public QWidget {
     QTabWidget* tabs() const { return m_tabs; }
     UserTab* userTab() const { return m_userTab; }
     SettingsTab* settingsTab() const { return m_settingsTab; }
-    // The "Datensicherung" and "USB" tabs; the backup module fills them.
-    QWidget* backupTab() const { return m_backupTab; }
-    QWidget* usbTab() const { return m_usbTab; }
+    // The "Datensicherung" and "USB" tabs.
+    BackupTab* backupTab() const { return m_backupTab; }
+    UsbTab* usbTab() const { return m_usbTab; }
 
   private:
     Session& m_session;
     QTabWidget* m_tabs = nullptr;
     UserTab* m_userTab = nullptr;
     SettingsTab* m_settingsTab = nullptr;
-    QWidget* m_backupTab = nullptr;
-    QWidget* m_usbTab = nullptr;
+    BackupTab* m_backupTab = nullptr;
+    UsbTab* m_usbTab = nullptr;
 };
 
 }  // namespace mw
