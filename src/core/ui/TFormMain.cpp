@@ -439,8 +439,9 @@ void TFormMain::buildTray() {
         {Wizard::ToDo, MainPage::ToDo},
         {Wizard::Adressbuch, MainPage::Adressbuch},
     }};
-    for (const auto& [wizard, page] : wizardOrder) {
-        QAction* a = wizards->addAction(pageTitle(page));
+    for (const auto& entry : wizardOrder) {
+        const Wizard wizard = entry.first;
+        QAction* a = wizards->addAction(pageTitle(entry.second));
         connect(a, &QAction::triggered, this, [this, wizard] { emit wizardRequested(wizard); });
     }
     menu->addSeparator();

@@ -393,21 +393,22 @@ bool TFormDesktopNote::eventFilter(QObject* watched, QEvent* event) {
                    event->type() == QEvent::MouseButtonRelease;
         }
     }
-    if (m_dragAreas.contains(static_cast<QWidget*>(watched)) && watched != this) {
+    // Only mouse events are QMouseEvents: the type is checked before the cast
+    // (child, paint and layout events reach this filter too).
+    const QEvent::Type type = event->type();
+    const bool mouse = type == QEvent::MouseButtonPress || type == QEvent::MouseMove ||
+                       type == QEvent::MouseButtonRelease;
+    if (mouse && watched != this && watched->isWidgetType() &&
+        m_dragAreas.contains(static_cast<QWidget*>(watched))) {
         auto* me = static_cast<QMouseEvent*>(event);
-        switch (event->type()) {
-            case QEvent::MouseButtonPress:
-                dragPress(me);
-                return true;
-            case QEvent::MouseMove:
-                dragMove(me);
-                return true;
-            case QEvent::MouseButtonRelease:
-                dragRelease(me);
-                return true;
-            default:
-                break;
+        if (type == QEvent::MouseButtonPress) {
+            dragPress(me);
+        } else if (type == QEvent::MouseMove) {
+            dragMove(me);
+        } else {
+            dragRelease(me);
         }
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }
