@@ -69,10 +69,6 @@ void AddX(icalcomponent* event, const char* name, const QString& value) {
     icalcomponent_add_property(event, p);
 }
 
-bool IsMidnight(const QDateTime& moment) {
-    return moment.time() == QTime(0, 0);
-}
-
 bool WholeSeconds(const QDateTime& moment) {
     return moment.time().msec() == 0;
 }
@@ -111,7 +107,7 @@ void AddEvent(icalcomponent* calendar, const CalendarEvent& e, const icaltimetyp
     icalcomponent_add_property(v, icalproperty_new_dtstamp(stamp));
 
     // All-day events are DATE values when both ends lie at midnight.
-    const bool dates = e.AllDayEvent && IsMidnight(e.Start) && IsMidnight(e.Finish);
+    const bool dates = ical::UsesDateValues(e);
     if (e.AllDayEvent != dates) {
         AddX(v, kAllDay, QStringLiteral("TRUE"));
     }

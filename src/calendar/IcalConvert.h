@@ -19,6 +19,10 @@ icaltimetype FromDateTime(const QDateTime& moment, bool date);
 // stand, UTC and zoned times converted to local time. Invalid for a null time.
 QDateTime ToDateTime(const icaltimetype& time);
 
+// True when the event is written with DATE values: all-day with both ends
+// at midnight.
+bool UsesDateValues(const CalendarEvent& event);
+
 // The RRULE of a pattern (FREQ, INTERVAL, BYMONTH/BYMONTHDAY, COUNT or UNTIL).
 icalrecurrencetype RuleOf(const CalendarEvent& pattern);
 

@@ -45,6 +45,11 @@ QDateTime ToDateTime(const icaltimetype& time) {
                      QTime(time.hour, time.minute, time.second));
 }
 
+bool UsesDateValues(const CalendarEvent& event) {
+    return event.AllDayEvent && event.Start.time() == QTime(0, 0) &&
+           event.Finish.time() == QTime(0, 0);
+}
+
 icalrecurrencetype RuleOf(const CalendarEvent& pattern) {
     icalrecurrencetype rule;
     icalrecurrencetype_clear(&rule);
@@ -73,7 +78,7 @@ icalrecurrencetype RuleOf(const CalendarEvent& pattern) {
         rule.count = r.Count;
     } else if (r.Count == 0 && r.Finish.isValid()) {
         // UNTIL takes the value type of DTSTART.
-        rule.until = FromDateTime(r.Finish, pattern.AllDayEvent);
+        rule.until = FromDateTime(r.Finish, UsesDateValues(pattern));
     }
     return rule;
 }
@@ -105,7 +110,8 @@ QList<QDateTime> OccurrenceStarts(const CalendarEvent& event, const QDateTime& f
     QSet<QDateTime> removed(r.removed.cbegin(), r.removed.cend());
 
     const icalrecurrencetype rule = ical::RuleOf(event);
-    const icaltimetype dtstart = ical::FromDateTime(event.Start, event.AllDayEvent);
+    const bool dates = ical::UsesDateValues(event);
+    const icaltimetype dtstart = ical::FromDateTime(event.Start, dates);
     icalrecur_iterator* it = icalrecur_iterator_new(rule, dtstart);
     if (it == nullptr) {
         return starts;
@@ -113,7 +119,7 @@ QList<QDateTime> OccurrenceStarts(const CalendarEvent& event, const QDateTime& f
     // Jump close to the range where the rule allows it (not with COUNT).
     const QDateTime earliest = from.addSecs(-length).addDays(-1);
     if (rule.count == 0 && earliest > event.Start) {
-        icalrecur_iterator_set_start(it, ical::FromDateTime(earliest, event.AllDayEvent));
+        icalrecur_iterator_set_start(it, ical::FromDateTime(earliest, dates));
     }
     for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t);
          t = icalrecur_iterator_next(it)) {

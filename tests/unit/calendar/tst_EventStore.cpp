@@ -45,6 +45,8 @@ class tst_EventStore : public QObject {
     void enumerationByTaskIndex();
     void occurrencesInRange();
     void removingOccurrenceAndPattern();
+    void intervalsFarFromTheStart_data();
+    void intervalsFarFromTheStart();
     void clearIsNoChange();
 };
 
@@ -150,6 +152,60 @@ void tst_EventStore::removingOccurrenceAndPattern() {
     QVERIFY(store.removePattern(uid));
     QVERIFY(store.occurrences(QDate(2000, 1, 1), QDate(2040, 12, 31)).isEmpty());
     QVERIFY(!store.removeOccurrence(uid, At(2028, 3, 10)));
+}
+
+void tst_EventStore::intervalsFarFromTheStart_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("periodicity");
+    QTest::addColumn<int>("yearPeriodicity");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<int>("count");
+    // Start 2011-03-15; ranges decades later, where expansion jumps ahead.
+    QTest::newRow("every 2 years, off year")
+        << 2 << 3 << 2 << QDate(2030, 1, 1) << QDate(2030, 12, 31) << 0;
+    QTest::newRow("every 2 years, on year")
+        << 2 << 3 << 2 << QDate(2031, 1, 1) << QDate(2031, 12, 31) << 1;
+    QTest::newRow("every 3 years, 2041")
+        << 2 << 3 << 3 << QDate(2041, 1, 1) << QDate(2041, 12, 31) << 1;
+    QTest::newRow("every 2 months, 2030")
+        << 1 << 2 << 1 << QDate(2030, 1, 1) << QDate(2030, 12, 31) << 6;
+    QTest::newRow("every 2 months, April 2030")
+        << 1 << 2 << 1 << QDate(2030, 4, 1) << QDate(2030, 4, 30) << 0;
+    QTest::newRow("every 3 days, a week")
+        << 0 << 3 << 1 << QDate(2030, 6, 1) << QDate(2030, 6, 7) << 2;
+}
+
+void tst_EventStore::intervalsFarFromTheStart() {
+    QFETCH(int, kind);
+    QFETCH(int, periodicity);
+    QFETCH(int, yearPeriodicity);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(int, count);
+    EventStore store;
+    CalendarEvent e = Timed(QStringLiteral("x"), At(2011, 3, 15, 10), 60);
+    Recurrence r;
+    r.kind = Recurrence::Kind(kind);
+    r.Periodicity = periodicity;
+    r.YearPeriodicity = yearPeriodicity;
+    r.DayNumber = 15;
+    r.dayType = kind == 0 ? Recurrence::DayType::EveryDay : Recurrence::DayType::Day;
+    e.RecurrenceInfo = r;
+    store.post(e);
+    const QList<CalendarOccurrence> found = store.occurrences(first, last);
+    QCOMPARE(found.size(), count);
+    // Every occurrence lies on the rule's grid counted from the start.
+    for (const CalendarOccurrence& o : found) {
+        const QDate d = o.Start.date();
+        if (kind == 2) {
+            QCOMPARE((d.year() - 2011) % yearPeriodicity, 0);
+        } else if (kind == 1) {
+            QCOMPARE(((d.year() - 2011) * 12 + d.month() - 3) % periodicity, 0);
+        } else {
+            QCOMPARE(QDate(2011, 3, 15).daysTo(d) % periodicity, 0);
+        }
+    }
 }
 
 void tst_EventStore::clearIsNoChange() {

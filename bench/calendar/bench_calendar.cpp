@@ -1,0 +1,139 @@
+// The calendar file with 5,000 events (1,000 of them yearly patterns), each
+// step beside its baseline in the same run: writing the same bytes plainly
+// with fsync, and reading the same bytes plainly.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "calendar/EventStore.h"
+#include "calendar/ICalendarFile.h"
+#include "storage/RecordFile.h"
+
+using namespace mw;
+
+namespace {
+
+const QDateTime kStamp(QDate(2027, 3, 14), QTime(10, 30));
+
+std::vector<CalendarEvent> Events() {
+    std::vector<CalendarEvent> events;
+    for (int i = 0; i < 5000; ++i) {
+        CalendarEvent e;
+        const QDate day = QDate(2020, 1, 1).addDays(i % 2920);
+        e.Caption = QStringLiteral("Termin %1 beim Zahnarzt").arg(i);
+        e.Message = e.Caption + QStringLiteral("\r\nZweite Zeile mit Umlauten äöü");
+        e.LabelColor = MakeRgb(217, 255, 217);
+        if (i % 5 == 0) {  // 1,000 birthdays, yearly since their origin year
+            const QDate birth(1940 + i % 70, day.month(), qMin(day.day(), 28));
+            e.Start = QDateTime(birth, QTime(0, 0));
+            e.Finish = e.Start;
+            e.AllDayEvent = true;
+            e.TaskIndex = TaskKind::Birthday;
+            e.TaskComplete = birth.year();
+            Recurrence r;
+            r.Periodicity = birth.month();
+            r.DayNumber = birth.day();
+            r.Start = e.Start;
+            e.RecurrenceInfo = r;
+        } else {
+            e.Start = QDateTime(day, QTime(8 + i % 10, 0));
+            e.Finish = e.Start.addSecs(5400);
+            e.TaskIndex = i % 3 == 0 ? 100 + i % 18 : 0;
+        }
+        events.push_back(std::move(e));
+    }
+    return events;
+}
+
+QByteArray FileBytes() {
+    static const QByteArray bytes = WriteCalendarText(Events(), {}, {}, kStamp);
+    return bytes;
+}
+
+void SetBytes(benchmark::State& state, int64_t perIteration) {
+    state.SetBytesProcessed(state.iterations() * perIteration);
+}
+
+void BM_PlainWriteWithFsync(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QByteArray bytes = FileBytes();
+    const QByteArray path = QFile::encodeName(dir.filePath("plain.mwk"));
+    for (auto _ : state) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (::write(fd, bytes.constData(), std::size_t(bytes.size())) != bytes.size()) {
+            state.SkipWithError("write failed");
+        }
+        ::fsync(fd);
+        ::close(fd);
+    }
+    SetBytes(state, bytes.size());
+}
+
+void BM_SaveCalendar(benchmark::State& state) {
+    QTemporaryDir dir;
+    EventStore store;
+    store.replaceAll(Events());
+    const QString path = dir.filePath("caldata.mwk");
+    for (auto _ : state) {
+        WriteFileAtomically(path, WriteCalendarText(store, kStamp), true);
+    }
+    SetBytes(state, FileBytes().size());
+}
+
+void BM_PlainRead(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plain.mwk");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(FileBytes());
+    f.close();
+    for (auto _ : state) {
+        QFile in(path);
+        in.open(QIODevice::ReadOnly);
+        benchmark::DoNotOptimize(in.readAll());
+    }
+    SetBytes(state, FileBytes().size());
+}
+
+void BM_LoadCalendar(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("caldata.mwk");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(FileBytes());
+    f.close();
+    EventStore store;
+    for (auto _ : state) {
+        QFile in(path);
+        in.open(QIODevice::ReadOnly);
+        CalendarContent content = ReadCalendarText(in.readAll(), path);
+        store.replaceAll(std::move(content.events));
+    }
+    SetBytes(state, FileBytes().size());
+}
+
+void BM_OccurrencesOfOneYear(benchmark::State& state) {
+    EventStore store;
+    store.replaceAll(Events());
+    std::size_t items = 0;
+    for (auto _ : state) {
+        const QList<CalendarOccurrence> year =
+            store.occurrences(QDate(2027, 1, 1), QDate(2027, 12, 31));
+        items = std::size_t(year.size());
+        benchmark::DoNotOptimize(year.data());
+    }
+    state.counters["occurrences"] = double(items);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlainWriteWithFsync)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveCalendar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadCalendar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OccurrencesOfOneYear)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
