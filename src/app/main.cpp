@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "addressbook/ui/AddressUi.h"
 #include "core/Session.h"
 #include "core/Startup.h"
 #include "core/UserAdmin.h"
@@ -67,6 +68,7 @@ int main(int argc, char* argv[]) {
     mw::RemindersUi reminders(session, formMain);
     mw::NotesUi notesUi(session, formMain);
     mw::TodoUi todoUi(session, formMain);
+    mw::AddressUi addressUi(session, formMain, &shell);
     todoUi.setReminderHandOver([&reminders](const QDate& date, const QString& description) {
         reminders.remindForTask(date, description);
     });
