@@ -55,12 +55,42 @@ QIcon LineIcon(int number) {
     return QIcon(pix);
 }
 
-QToolButton* ImageButton(const QString& hint, const QString& mark, QWidget* parent) {
+// The pictures of the image commands: a printer, and a tray with an arrow
+// into it (import) or out of it (export).
+QIcon CommandIcon(int kind) {
+    QPixmap pix(24, 24);
+    pix.fill(Qt::transparent);
+    QPainter p(&pix);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor blue(22, 89, 171);
+    p.setPen(QPen(blue, 1.5));
+    if (kind == 0) {
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(7, 3, 10, 7));
+        p.setBrush(QColor(180, 200, 230));
+        p.drawRoundedRect(QRectF(3, 9, 18, 8), 2, 2);
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(7, 14, 10, 7));
+        return QIcon(pix);
+    }
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF({QPointF(3, 14), QPointF(3, 21), QPointF(21, 21), QPointF(21, 14)}));
+    p.setPen(QPen(kind == 1 ? QColor(46, 125, 50) : QColor(191, 120, 0), 2.5));
+    p.drawLine(QPointF(12, 3), QPointF(12, 16));
+    if (kind == 1) {
+        p.drawPolyline(QPolygonF({QPointF(7, 11), QPointF(12, 16), QPointF(17, 11)}));
+    } else {
+        p.drawPolyline(QPolygonF({QPointF(7, 8), QPointF(12, 3), QPointF(17, 8)}));
+    }
+    return QIcon(pix);
+}
+
+QToolButton* ImageButton(const QString& hint, int kind, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setToolTip(hint);
-    button->setText(mark);
+    button->setIcon(CommandIcon(kind));
+    button->setIconSize(QSize(24, 24));
     button->setAutoRaise(true);
-    button->setMinimumSize(30, 26);
     return button;
 }
 
@@ -84,13 +114,11 @@ AddressPage::AddressPage(AddressBook& book, TFormAddresses& editor, ShellOpener*
     searchButton->setObjectName(QStringLiteral("Button_Suchen"));
     searchRow->addWidget(m_search, 1);
     searchRow->addWidget(searchButton);
-    auto* print = ImageButton(QStringLiteral("Ansicht drucken"), QStringLiteral("⎙"), this);
+    auto* print = ImageButton(QStringLiteral("Ansicht drucken"), 0, this);
     print->setObjectName(QStringLiteral("Image_Drucken"));
-    auto* importButton =
-        ImageButton(QStringLiteral("Adressen importieren"), QStringLiteral("⇩"), this);
+    auto* importButton = ImageButton(QStringLiteral("Adressen importieren"), 1, this);
     importButton->setObjectName(QStringLiteral("Image_Import"));
-    auto* exportButton =
-        ImageButton(QStringLiteral("Adressen exportieren"), QStringLiteral("⇧"), this);
+    auto* exportButton = ImageButton(QStringLiteral("Adressen exportieren"), 2, this);
     exportButton->setObjectName(QStringLiteral("Image_Export"));
     searchRow->addSpacing(12);
     searchRow->addWidget(print);
@@ -106,6 +134,7 @@ AddressPage::AddressPage(AddressBook& book, TFormAddresses& editor, ShellOpener*
     m_tree->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
     m_tree->setItemsExpandable(false);
+    m_tree->setRootIsDecorated(false);
     m_tree->setExpandsOnDoubleClick(false);
     m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
     m_tree->installEventFilter(this);
