@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "addressbook/ui/AddressUi.h"
 #include "calendar/Calendar.h"
 #include "core/Session.h"
 #include "core/Startup.h"
@@ -73,6 +74,7 @@ int main(int argc, char* argv[]) {
     // and at sign-out (its page plugs in here later).
     mw::Calendar calendar(session);
     mw::ModuleRegistration calendarRegistration(session, mw::ModuleSlot::Calendar, calendar);
+    mw::AddressUi addressUi(session, formMain, &shell);
     todoUi.setReminderHandOver([&reminders](const QDate& date, const QString& description) {
         reminders.remindForTask(date, description);
     });
