@@ -12,7 +12,7 @@ PACKAGES=(
   libcrypto++-dev zlib1g-dev libbz2-dev libical-dev
   libbenchmark-dev
   xvfb xauth x11-apps imagemagick xdotool
-  poppler-utils
+  poppler-utils openssl
   fonts-dejavu-core fonts-liberation2 locales tzdata
   alsa-utils gstreamer1.0-plugins-base
 )

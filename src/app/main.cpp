@@ -18,6 +18,7 @@
 #include "core/ui/TFormLogin.h"
 #include "core/ui/TFormMain.h"
 #include "core/ui/TFormUser.h"
+#include "core/ui/UpdatePage.h"
 #include "notes/ui/NotesUi.h"
 #include "passwords/ui/PasswordsUi.h"
 #include "platform/DesktopShellOpener.h"
@@ -65,6 +66,21 @@ int main(int argc, char* argv[]) {
     mw::TFormUser formUser(userAdmin, &formMain);
     auto* adminPage = new mw::AdminPage(session, userAdmin, formUser);
     formMain.setPageContent(mw::MainPage::Verwaltung, adminPage);
+
+    // The update page: checked at start-up (option and connection) and on every visit.
+    auto* updatePage = new mw::UpdatePage(session, shell);
+    formMain.setPageContent(mw::MainPage::Update, updatePage);
+    updatePage->setPageSwitch(
+        [&formMain] { return formMain.currentPage() == mw::MainPage::Update; },
+        [&formMain] { formMain.switchPage(mw::MainPage::Update); });
+    QObject::connect(&formMain, &mw::TFormMain::pageShown, updatePage,
+                     [updatePage](mw::MainPage p) {
+                         if (p == mw::MainPage::Update) {
+                             updatePage->check();
+                         }
+                     });
+    QObject::connect(updatePage, &mw::UpdatePage::quitRequested, &formMain,
+                     [&formMain] { formMain.mBeendenClick(); });
 
     // Reminders, notes and the other modules: their windows and hooks go here.
     mw::RemindersUi reminders(session, formMain);
