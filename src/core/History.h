@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -19,9 +20,10 @@ struct HistoryEntry {
 };
 
 // The history list ("Verlauf"), newest first, and its file "hisdata.mwk".
-// The history only grows and every entry rewrites the whole file, so each
-// entry keeps its encoded lines: a save encodes only the entries added since
-// the last one.
+// The history only grows and every entry rewrites the whole file, so the
+// encoded lines of the entries already written (or loaded unchanged from the
+// file) are kept: a save encodes only the entries added since the last one and
+// writes the kept bytes as they are.
 class History {
   public:
     const QList<HistoryEntry>& entries() const { return m_entries; }
@@ -38,6 +40,9 @@ class History {
     // Reads the count and the entries of an opened history file, appending
     // each entry as it is read; throws LoadError / CodecError.
     static void ReadEntries(RecordReader& reader, QList<HistoryEntry>& entries);
+    // The same; `bodyStart` receives the offset of the first entry's line.
+    static void ReadEntries(RecordReader& reader, QList<HistoryEntry>& entries,
+                            qsizetype* bodyStart);
 
     // Writes the whole history; throws SaveError.
     void Save_Verlauf(const QString& path, bool createCopies);
@@ -45,20 +50,35 @@ class History {
     // The file's bytes as Save_Verlauf writes them. `useCache` false encodes
     // every entry afresh (the result is the same).
     QByteArray content(bool useCache = true);
+    // The same bytes in pieces (header and count, new entries, kept entries);
+    // they stay valid until the history changes.
+    QList<QByteArrayView> contentParts();
 
     // The background colour (0xRRGGBB) of a type's rows, or -1 for the list's
     // default.
     static int TypeColor(const QString& type);
 
   private:
-    // The entry's four field lines, each ended by CR LF.
-    static QByteArray encode(const HistoryEntry& e);
+    // Reads the entries and, when the file holds them exactly as this system
+    // writes them, keeps their bytes.
+    void readAndKeep(RecordReader& reader);
+    // Encodes the entries not yet kept and keeps them.
+    void encodeNew();
 
     QList<HistoryEntry> m_entries;
-    // Encoded lines of the oldest entries, in file order from the end of the
-    // list: m_encoded[i] belongs to m_entries[size - 1 - i]. Entries are only
-    // ever added on top, so the cache stays valid until the list is emptied.
-    QList<QByteArray> m_encoded;
+    // Encoded lines (four fields, each ended by CR LF) of the oldest
+    // m_keptCount entries, in file order: the first piece holds the newest of
+    // them. Entries are only ever added on top, so what is kept stays valid
+    // until the list is emptied.
+    struct Piece {
+        QByteArray bytes;  // shared with the file's content for a loaded file
+        qsizetype offset = 0;
+        qsizetype size = 0;
+        QByteArrayView view() const { return QByteArrayView(bytes).sliced(offset, size); }
+    };
+    QList<Piece> m_kept;
+    qsizetype m_keptCount = 0;
+    QByteArray m_head;  // header and count of the last content parts
 };
 
 }  // namespace mw

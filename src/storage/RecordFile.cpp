@@ -165,6 +165,19 @@ bool MakeFolder(const QString& path) {
 }
 
 void WriteFileAtomically(const QString& path, const QByteArray& content, bool createCopies) {
+    WriteFileAtomically(path, QList<QByteArrayView>{content}, createCopies);
+}
+
+void WriteFileAtomically(const QString& path, const QList<QByteArrayView>& parts,
+                         bool createCopies) {
+    const auto writeParts = [&parts](int fd) {
+        for (const QByteArrayView& part : parts) {
+            if (!WriteAll(fd, part.data(), part.size())) {
+                return false;
+            }
+        }
+        return true;
+    };
     const QString folder = QFileInfo(path).absolutePath();
     QByteArray tempName;
     int fd = CreateTemporary(path, tempName);
@@ -173,7 +186,7 @@ void WriteFileAtomically(const QString& path, const QByteArray& content, bool cr
     }
     int error = 0;
     if ((error = Faulted(WriteStep::Write, path)) != 0 ||
-        (!WriteAll(fd, content.constData(), content.size()) && (error = errno) != 0) ||
+        (!writeParts(fd) && (error = errno) != 0) ||
         (error = Faulted(WriteStep::Sync, path)) != 0 ||
         (::fsync(fd) != 0 && (error = errno) != 0)) {
         ::close(fd);
@@ -251,75 +264,102 @@ RecordReader::RecordReader(const QString& path, ReaderKind kind) : m_path(path) 
         throw LoadError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden: %2")
                             .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
-    const QByteArray content = file.readAll();
+    m_content = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         throw LoadError(QStringLiteral("Die Datei %1 kann nicht gelesen werden: %2")
                             .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
-    split(content, kind);
+    readHeader(kind);
 }
 
 RecordReader::RecordReader(const QByteArray& content, ReaderKind kind, const QString& path)
-    : m_path(path) {
-    split(content, kind);
+    : m_path(path), m_content(content) {
+    readHeader(kind);
 }
 
-void RecordReader::split(const QByteArray& content, ReaderKind kind) {
-    // Lines end in CR LF; a lone CR or LF ends a line too.
-    qsizetype start = 0;
-    const qsizetype n = content.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = content[i];
-        if (c == '\r' || c == '\n') {
-            m_lines.append(FromAnsi(content.mid(start, i - start)));
-            if (c == '\r' && i + 1 < n && content[i + 1] == '\n') {
-                ++i;
-            }
-            start = i + 1;
+void RecordReader::readHeader(ReaderKind kind) {
+    if (kind == ReaderKind::Requiring) {
+        m_version = atEnd() ? QString() : rawLine();
+    } else {
+        const qsizetype start = m_pos;
+        const QString first = atEnd() ? QString() : rawLine();
+        if (first.contains(QLatin1String("[v"))) {
+            m_version = first;
+        } else {
+            m_version = QStringLiteral("[v1.0]");
+            m_headerless = true;
+            m_pos = start;  // line 1 is already the first field
+            m_next = 0;
         }
     }
-    if (start < n) {
-        m_lines.append(FromAnsi(content.mid(start)));
-    }
-    if (kind == ReaderKind::Requiring) {
-        m_version = m_lines.isEmpty() ? QString() : m_lines.first();
-        m_next = m_lines.isEmpty() ? 0 : 1;
-    } else if (!m_lines.isEmpty() && m_lines.first().contains(QLatin1String("[v"))) {
-        m_version = m_lines.first();
-        m_next = 1;
-    } else {
-        m_version = QStringLiteral("[v1.0]");
-        m_headerless = true;
-        m_next = 0;
-    }
     m_legacy = IsLegacyVersion(m_version);
+}
+
+QByteArrayView RecordReader::rawBytes() {
+    if (atEnd()) {
+        ++m_next;
+        fail(QStringLiteral("Die Datei endet zu früh"));
+    }
+    // Lines end in CR LF; a lone CR or LF ends a line too.
+    const char* data = m_content.constData();
+    const qsizetype n = m_content.size();
+    const qsizetype start = m_pos;
+    const auto* lf =
+        static_cast<const char*>(std::memchr(data + start, '\n', std::size_t(n - start)));
+    qsizetype end = lf ? lf - data : n;
+    const auto* cr =
+        static_cast<const char*>(std::memchr(data + start, '\r', std::size_t(end - start)));
+    if (cr) {
+        end = cr - data;
+        m_lastEndedCrLf = end + 1 < n && data[end + 1] == '\n';
+        m_pos = end + (m_lastEndedCrLf ? 2 : 1);
+    } else {
+        m_lastEndedCrLf = false;
+        m_pos = lf ? end + 1 : n;
+    }
+    ++m_next;
+    return QByteArrayView(data + start, end - start);
+}
+
+QString RecordReader::rawLine() {
+    const QByteArrayView line = rawBytes();
+    return FromAnsi(QByteArray::fromRawData(line.data(), line.size()));
 }
 
 void RecordReader::fail(const QString& what) const {
     throw LoadError(QStringLiteral("%1 (Zeile %2)").arg(what).arg(m_next));
 }
 
-QString RecordReader::rawLine() {
-    if (atEnd()) {
-        ++m_next;
-        fail(QStringLiteral("Die Datei endet zu früh"));
-    }
-    return m_lines[m_next++];
-}
-
 QString RecordReader::field() {
-    const QString line = rawLine();
-    if (line.isEmpty() || m_legacy) {
-        return Decode64(line, m_version);
+    const QByteArrayView line = rawBytes();
+    if (m_legacy) {
+        m_canonical = false;
+        return DecodeLegacy(FromAnsi(QByteArray::fromRawData(line.data(), line.size())));
+    }
+    if (line.isEmpty()) {
+        m_canonical = m_canonical && m_lastEndedCrLf;
+        return QString();
     }
     if (!m_decoder) {
         m_decoder = std::make_shared<FieldDecoder>(FieldKey());
     }
     QString text;
-    return m_decoder->decode(line, text) ? text : QString();
+    bool canonical = false;
+    const bool ok = m_decoder->decode(line, text, &canonical);
+    m_canonical = m_canonical && canonical && m_lastEndedCrLf;
+    return ok ? text : QString();
+}
+
+QString RecordReader::field(bool plain) {
+    if (!plain) {
+        return field();
+    }
+    m_canonical = false;  // a plain line is written encoded
+    return rawLine();
 }
 
 QString RecordReader::fieldWithKey(const QString& key) {
+    m_canonical = false;
     QString text;
     if (!DecodeWithKey(rawLine(), key, text)) {
         return QString();

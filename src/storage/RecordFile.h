@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -33,7 +34,8 @@ class SaveError : public MessageError {
     using MessageError::MessageError;
 };
 
-// Reads a record file line by line. The whole file is read on construction.
+// Reads a record file line by line. The whole file is read on construction and
+// kept as bytes; each line is found and converted when it is read.
 class RecordReader {
   public:
     // Throws LoadError when the file cannot be opened or read.
@@ -48,15 +50,27 @@ class RecordReader {
     // True when the version is one of `older` (exact text).
     bool versionIn(const QStringList& older) const { return older.contains(m_version); }
 
-    bool atEnd() const { return m_next >= m_lines.size(); }
+    bool atEnd() const { return m_pos >= m_content.size(); }
     int lineNumber() const { return int(m_next) + 1; }  // 1-based number of the next line
 
     // The next line as it stands; throws LoadError at the end of the file.
     QString rawLine();
+    // The next line's bytes (valid while the reader lives); throws LoadError at
+    // the end of the file.
+    QByteArrayView rawBytes();
+
+    // The file's bytes and the offset of the next line in them.
+    const QByteArray& content() const { return m_content; }
+    qsizetype position() const { return m_pos; }
+    // True when every field read so far through field() is exactly the line
+    // (with its CR LF) that RecordWriter::field writes for the decoded text, so
+    // that those bytes may be written again unchanged.
+    bool fieldsCanonical() const { return m_canonical; }
+    void resetCanonical() { m_canonical = true; }
     // The next line through Decode64 with the file's version.
     QString field();
     // The next line as plain text (plain == true) or through Decode64.
-    QString field(bool plain) { return plain ? rawLine() : field(); }
+    QString field(bool plain);
     // The next line through DecodeWithKey; a block not readable with the key
     // gives the empty text.
     QString fieldWithKey(const QString& key);
@@ -67,15 +81,18 @@ class RecordReader {
     double dateTimeNumberField(bool plain = false);
 
   private:
-    void split(const QByteArray& content, ReaderKind kind);
+    void readHeader(ReaderKind kind);
     [[noreturn]] void fail(const QString& what) const;
 
     QString m_path;
     QString m_version;
     bool m_headerless = false;
     bool m_legacy = false;  // fields in the legacy text form
-    QStringList m_lines;
-    qsizetype m_next = 0;
+    QByteArray m_content;
+    qsizetype m_pos = 0;   // offset of the next line
+    qsizetype m_next = 0;  // 0-based number of the next line
+    bool m_lastEndedCrLf = false;
+    bool m_canonical = true;
     std::shared_ptr<FieldDecoder> m_decoder;  // the field key, derived once per file
 };
 
@@ -117,6 +134,9 @@ QString ErrorPath(const QString& path);
 
 // Writes bytes to a file crash-safely (see RecordWriter::commit).
 void WriteFileAtomically(const QString& path, const QByteArray& content, bool createCopies);
+// The same for content given in pieces, written one after the other.
+void WriteFileAtomically(const QString& path, const QList<QByteArrayView>& parts,
+                         bool createCopies);
 
 // Creates a folder with all parents, readable by the owner only. Returns true
 // when the folder exists afterwards.

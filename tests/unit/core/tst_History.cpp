@@ -22,6 +22,9 @@ class HistoryTest : public QObject {
     void v10HeaderDecodesCountOnly();
     void oldFileIsRewrittenInCurrentFormat();
     void cachedSaveWritesSameBytes();
+    void loadedLinesWrittenAgainOnlyWhenExact_data();
+    void loadedLinesWrittenAgainOnlyWhenExact();
+    void manySavesWriteSameBytes();
     void emptyHistory_data();
     void emptyHistory();
     void missingFileLeavesHistoryEmpty();
@@ -139,6 +142,89 @@ void HistoryTest::cachedSaveWritesSameBytes() {
                QStringLiteral("gelöscht"));
     QCOMPARE(loaded.content(true), loaded.content(false));
     QCOMPARE(loaded.entries().size(), 1);
+}
+
+namespace {
+
+// A history file as this system writes it, three entries.
+QByteArray ThreeEntries() {
+    History h;
+    for (int i = 0; i < 3; ++i) {
+        h.add(QStringLiteral("0%1.02.2027 10:00:00").arg(i + 1), QStringLiteral("Termin"),
+              QStringLiteral("Eintrag %1").arg(i), QStringLiteral("erstellt"));
+    }
+    return h.content(false);
+}
+
+}  // namespace
+
+// Lines read from a file are written again unchanged only when they are
+// exactly what the encoder writes; any other form is encoded afresh.
+void HistoryTest::loadedLinesWrittenAgainOnlyWhenExact_data() {
+    QTest::addColumn<QByteArray>("file");
+    const QByteArray exact = ThreeEntries();
+    QList<QByteArray> lines = exact.split('\n');
+    lines.removeLast();  // after the final line end
+    const auto join = [](const QList<QByteArray>& l) { return l.join('\n') + '\n'; };
+    QTest::newRow("as written") << exact;
+    QList<QByteArray> lower = lines;
+    lower[4] = lower[4].toLower().replace('\r', "") + '\r';
+    QTest::newRow("lower-case line") << join(lower);
+    QByteArray lf = exact;
+    QTest::newRow("LF line ends") << lf.replace("\r\n", "\n");
+    QTest::newRow("line after the entries")
+        << exact + Encode64(QStringLiteral("Rest")).toLatin1() + "\r\n";
+    QTest::newRow("older header") << QByteArray(exact).replace("[v3.3]", "[v3.2]");
+    QTest::newRow("unknown header") << QByteArray(exact).replace("[v3.3]", "[v9.9]");
+    QList<QByteArray> emptyTitle = lines;
+    emptyTitle[4] = "\r";
+    QTest::newRow("empty field") << join(emptyTitle);
+    // The uncompressed size is not read in a stored block: another writer's
+    // value there still decodes to the same text.
+    QList<QByteArray> otherSize = lines;
+    otherSize[4].replace(16, 8, "FFFF0000");
+    QTest::newRow("other uncompressed size") << join(otherSize);
+    QList<QByteArray> noLastEnd = lines;
+    QByteArray cut = join(noLastEnd);
+    cut.chop(2);
+    QTest::newRow("no final line end") << cut;
+}
+
+void HistoryTest::loadedLinesWrittenAgainOnlyWhenExact() {
+    QFETCH(QByteArray, file);
+    CoreFixture f;
+    const QString path = f.path(QStringLiteral("hisdata.mwk"));
+    f.touch(path, file);
+    History h;
+    h.Load_Verlauf(path, f.prompter);
+    QVERIFY(f.prompter.shown().isEmpty());
+    QCOMPARE(h.entries().size(), 3);
+    h.Save_Verlauf(path, false);
+    QCOMPARE(f.read(path), h.content(false));
+    h.add(QStringLiteral("04.02.2027 10:00:00"), QStringLiteral("Idee"), QStringLiteral("Neu"),
+          QStringLiteral("erstellt"));
+    h.Save_Verlauf(path, true);
+    QCOMPARE(f.read(path), h.content(false));
+    History again;
+    again.Load_Verlauf(path, f.prompter);
+    QCOMPARE(again.entries().size(), 4);
+    QCOMPARE(again.entries()[3].title, h.entries()[3].title);
+}
+
+// Every save adds a piece of encoded lines; past a few dozen they are joined.
+void HistoryTest::manySavesWriteSameBytes() {
+    CoreFixture f;
+    const QString path = f.path(QStringLiteral("hisdata.mwk"));
+    f.touch(path, ThreeEntries());
+    History h;
+    h.Load_Verlauf(path, f.prompter);
+    for (int i = 0; i < 150; ++i) {
+        h.add(QString::number(i), QStringLiteral("Notiz"), QStringLiteral("N%1").arg(i),
+              QStringLiteral("geändert"));
+        h.Save_Verlauf(path, false);
+    }
+    QCOMPARE(f.read(path), h.content(false));
+    QCOMPARE(h.content(true), h.content(false));
 }
 
 void HistoryTest::emptyHistory_data() {

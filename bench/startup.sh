@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Start-up of a user with years of data against an empty user: both users are
+# made with the program's own writers (bench_makeuser), then the real program
+# is started under Xvfb, the two users alternately, and the time from the start
+# to the first visible window ("Merkwerk", the main window) is taken.
+# Prints the medians and their ratio.
+# usage: bench/startup.sh <build folder> [runs per user, default 5]
+set -euo pipefail
+build="$(cd "$1" && pwd)"
+runs="${2:-5}"
+exe="$build/src/app/merkwerk"
+[ -x "$exe" ] || exe="$(find "$build" -name merkwerk -type f -perm -u+x | head -n 1)"
+work="$(mktemp -d)"
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Installed mode keeps its data under $XDG_DATA_HOME; the first start makes
+# the user "Default" with the data folder "data/".
+for user in large empty; do
+  mkdir -p "$work/$user/home" "$work/$user/share/Valdrix Software/Merkwerk/data"
+done
+"$build/bench/bench_makeuser" "$work/large/share/Valdrix Software/Merkwerk/data" 100000 2000
+echo "large user: $(du -sh "$work/large/share/Valdrix Software/Merkwerk/data" | cut -f1)" \
+  "($(ls "$work/large/share/Valdrix Software/Merkwerk/data" | tr '\n' ' '))"
+
+display=":$(( 90 + RANDOM % 400 ))"
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do
+  DISPLAY="$display" xdpyinfo >/dev/null 2>&1 && break
+  sleep 0.05
+done
+
+# Milliseconds from the start of the program to its first visible window.
+start_once() {
+  local user="$1"
+  local t0 t1 pid
+  t0=$(date +%s%N)
+  HOME="$work/$user/home" XDG_DATA_HOME="$work/$user/share" DISPLAY="$display" \
+    QT_QPA_PLATFORM=xcb "$exe" >/dev/null 2>&1 &
+  pid=$!
+  until DISPLAY="$display" xdotool search --onlyvisible --name '^Merkwerk$' >/dev/null 2>&1; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "the program ended before it showed a window" >&2
+      exit 1
+    fi
+  done
+  t1=$(date +%s%N)
+  kill -TERM "$pid"
+  wait "$pid" 2>/dev/null || true
+  echo $(( (t1 - t0) / 1000000 ))
+}
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+
+# One start each first: it writes the user list and the settings.
+start_once large >/dev/null
+start_once empty >/dev/null
+large=()
+empty=()
+for _ in $(seq 1 "$runs"); do
+  large+=("$(start_once large)")
+  empty+=("$(start_once empty)")
+done
+ml=$(printf '%s\n' "${large[@]}" | median)
+me=$(printf '%s\n' "${empty[@]}" | median)
+echo "large user: ${large[*]} ms, median $ml ms"
+echo "empty user: ${empty[*]} ms, median $me ms"
+awk -v l="$ml" -v e="$me" 'BEGIN {printf "ratio large/empty: %.2f (goal <= 1.5)\n", l / e}'
