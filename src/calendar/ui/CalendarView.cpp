@@ -1,0 +1,1258 @@
+#include "calendar/ui/CalendarView.h"
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QToolTip>
+#include <algorithm>
+#include <cmath>
+
+#include "calendar/CalendarMarks.h"
+#include "calendar/EventStore.h"
+#include "calendar/ui/CalendarArtwork.h"
+#include "calendar/ui/EventTexts.h"
+#include "calendar/ui/ViewPalette.h"
+
+namespace mw {
+
+namespace {
+
+constexpr int kScrollBarWidth = 16;
+constexpr int kMaxAllDayLanes = 5;
+constexpr int kNavMonthHeight = 20 + 16 + 6 * 16 + 6;
+constexpr int kNavCell = 24;
+
+QDate Monday(const QDate& date) {
+    return date.addDays(1 - date.dayOfWeek());
+}
+
+// The days an item covers: an all-day event up to the day before its finish
+// (a finish at or before the start covers the start day), a timed event up to
+// the day of its last moment.
+void SpanDays(const CalendarOccurrence& o, QDate& first, QDate& last) {
+    first = o.Start.date();
+    last = o.Finish > o.Start ? o.Finish.addMSecs(-1).date() : first;
+    if (last < first) {
+        last = first;
+    }
+}
+
+bool InAllDayArea(const CalendarEvent& e, const CalendarOccurrence& o) {
+    return e.AllDayEvent || o.Start.secsTo(o.Finish) >= 86400;
+}
+
+QColor Rgb(LabelRgb rgb) {
+    return QColor::fromRgb(QRgb(rgb));
+}
+
+QFont SmallFont(int pointSize) {
+    QFont f;
+    f.setPointSize(pointSize);
+    return f;
+}
+
+}  // namespace
+
+struct CalendarView::Geometry {
+    QSize size;
+    Layout layout = Layout::Year;
+    // Day layout.
+    QRect nav;
+    QRect timeColumn;
+    QRect header;
+    QRect allDay;
+    QRect grid;
+    int daysLeft = 0;
+    int daysWidth = 0;
+    int dayCount = 1;
+    int firstSlot = 0;
+    std::vector<std::pair<CalendarOccurrence, int>> allDayLanes;  // item, lane
+    // Year layout.
+    int months = 12;
+    QRect yearHeader;
+    QRect yearBody;
+
+    int dayX(int i) const { return daysLeft + int(std::lround(double(i) * daysWidth / dayCount)); }
+    int slotY(double slot) const {
+        return grid.top() + int(std::lround((slot - firstSlot) * kSlotHeight));
+    }
+    int colX(int c) const {
+        return yearBody.left() + int(std::lround(double(c) * yearBody.width() / kYearColumns));
+    }
+    int rowY(int r) const {
+        return yearBody.top() + int(std::lround(double(r) * yearBody.height() / months));
+    }
+};
+
+CalendarView::CalendarView(EventStore& store, QWidget* parent)
+    : QWidget(parent), m_store(store), m_today([] { return QDate::currentDate(); }) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_scroll = new QScrollBar(Qt::Vertical, this);
+    m_scroll->setSingleStep(1);
+    connect(m_scroll, &QScrollBar::valueChanged, this, [this](int v) {
+        m_firstSlot = v;
+        update();
+    });
+    connect(&m_store, &EventStore::eventsChanged, this, &CalendarView::storageChanged);
+    connect(&m_store, &EventStore::reset, this, &CalendarView::storageChanged);
+    const QDate t = today();
+    m_firstDay = t;
+    m_firstMonth = QDate(t.year(), 1, 1);
+    m_selStart = QDateTime(t, QTime(0, 0));
+    m_selFinish = m_selStart.addDays(1);
+    m_anchor = m_cursor = m_selStart;
+    updateScrollBar();
+}
+
+CalendarView::~CalendarView() = default;
+
+void CalendarView::setToday(std::function<QDate()> today) {
+    m_today = std::move(today);
+    update();
+}
+
+QDate CalendarView::today() const {
+    return m_today ? m_today() : QDate::currentDate();
+}
+
+int CalendarView::selectionYear() const {
+    return m_selStart.date().year();
+}
+
+void CalendarView::storageChanged() {
+    m_cacheValid = false;
+    if (m_selectedEvent && !m_store.find(m_selectedEvent->uid)) {
+        m_selectedEvent.reset();
+    }
+    update();
+}
+
+const QList<CalendarOccurrence>& CalendarView::occurrencesIn(const QDate& first,
+                                                             const QDate& last) const {
+    if (!m_cacheValid || first != m_cacheFirst || last != m_cacheLast) {
+        m_cache = m_store.occurrences(first, last);
+        m_cacheFirst = first;
+        m_cacheLast = last;
+        m_cacheValid = true;
+    }
+    return m_cache;
+}
+
+// --- layout ---
+
+QList<QDate> CalendarView::shownDays() const {
+    QList<QDate> days;
+    for (int i = 0; i < m_dayCount; ++i) {
+        days.append(m_firstDay.addDays(i));
+    }
+    return days;
+}
+
+void CalendarView::showDays(const QDate& first, int count) {
+    m_layout = Layout::Day;
+    m_firstDay = first;
+    m_dayCount = std::clamp(count, 1, kMaxDays);
+    updateScrollBar();
+    update();
+    emit layoutChanged();
+}
+
+void CalendarView::showYear(int months, const QDate& date) {
+    m_layout = Layout::Year;
+    m_yearMonths = (months == 12 || months == 6) ? months : 3;
+    const int firstMonth = (date.month() - 1) / m_yearMonths * m_yearMonths + 1;
+    m_firstMonth = QDate(date.year(), firstMonth, 1);
+    updateScrollBar();
+    update();
+    emit layoutChanged();
+}
+
+void CalendarView::Tagesansicht() {
+    const QDate first = m_selStart.date();
+    const QDate last = m_selFinish.addDays(-1).date();
+    showDays(first, std::max<qint64>(1, first.daysTo(last) + 1));
+}
+
+void CalendarView::Wochenansicht() {
+    const QDate monday = Monday(m_selStart.date());
+    showDays(monday, 7);
+    selectDays(monday, monday.addDays(6));
+}
+
+void CalendarView::Monatsansicht() {
+    const QDate d = m_selStart.date();
+    const QDate first(d.year(), d.month(), 1);
+    showDays(first, d.daysInMonth());
+    selectDays(first, first.addDays(d.daysInMonth() - 1));
+}
+
+void CalendarView::Quartalsansicht() {
+    showYear(3, m_selStart.date());
+}
+
+void CalendarView::Halbjahresansicht() {
+    showYear(6, m_selStart.date());
+}
+
+void CalendarView::Jahresansicht() {
+    showYear(12, m_layout == Layout::Year ? m_firstMonth : m_selStart.date());
+}
+
+int CalendarView::viewModeCode() const {
+    if (m_layout == Layout::Day) {
+        return m_dayCount == 1 ? 1 : m_dayCount == 7 ? 2 : 3;
+    }
+    return m_yearMonths == 12 ? 0 : m_yearMonths == 6 ? 4 : 5;
+}
+
+void CalendarView::restoreViewMode(int code, const QDate& today) {
+    switch (code) {
+        case 1:
+            selectDays(today, today);
+            showDays(today, 1);
+            break;
+        case 2: {
+            const QDate monday = Monday(today);
+            selectDays(monday, monday.addDays(6));
+            showDays(monday, 7);
+            break;
+        }
+        case 3: {
+            const QDate first(today.year(), today.month(), 1);
+            selectDays(first, first.addDays(today.daysInMonth() - 1));
+            showDays(first, today.daysInMonth());
+            break;
+        }
+        default:
+            selectDays(today, today);
+            showYear(code == 4 ? 6 : code == 5 ? 3 : 12, today);
+            break;
+    }
+}
+
+void CalendarView::goToDate(const QDate& date) {
+    if (m_layout == Layout::Year) {
+        showYear(m_yearMonths, date);
+    } else if (m_dayCount == 7 && m_firstDay.dayOfWeek() == 1) {
+        showDays(Monday(date), 7);
+    } else if (m_firstDay.day() == 1 && m_dayCount == m_firstDay.daysInMonth()) {
+        showDays(QDate(date.year(), date.month(), 1), date.daysInMonth());
+    } else {
+        showDays(date, m_dayCount);
+    }
+    selectDays(date, date);
+}
+
+void CalendarView::setReminderDues(const QList<QDateTime>& dues) {
+    m_dues = dues;
+    update();
+}
+
+// --- selection ---
+
+void CalendarView::setSelection(const QDateTime& start, const QDateTime& finish) {
+    QDateTime s = std::min(start, finish);
+    QDateTime f = std::max(start, finish);
+    if (m_layout == Layout::Year) {
+        s = QDateTime(s.date(), QTime(0, 0));
+        if (f.time() != QTime(0, 0) || f.date() == s.date()) {
+            f = QDateTime(f.date().addDays(1), QTime(0, 0));
+        }
+        if (s.daysTo(f) > kMaxYearSelection) {
+            f = s.addDays(kMaxYearSelection);
+        }
+    }
+    m_anchor = m_cursor = s;
+    m_anchorWholeDay = s.time() == QTime(0, 0) && f.time() == QTime(0, 0) && s != f;
+    if (s == m_selStart && f == m_selFinish) {
+        return;
+    }
+    m_selStart = s;
+    m_selFinish = f;
+    update();
+    emit selectionChanged();
+}
+
+void CalendarView::selectDays(const QDate& first, const QDate& last) {
+    setSelection(QDateTime(first, QTime(0, 0)), QDateTime(last.addDays(1), QTime(0, 0)));
+    m_anchorWholeDay = true;
+}
+
+QList<CalendarOccurrence> CalendarView::selectedEvents() const {
+    QList<CalendarOccurrence> out;
+    if (m_selectedEvent) {
+        out.append(*m_selectedEvent);
+    }
+    return out;
+}
+
+void CalendarView::selectEvent(const std::optional<CalendarOccurrence>& occurrence) {
+    m_selectedEvent = occurrence;
+    update();
+}
+
+void CalendarView::selectCells(const QDateTime& anchor, const QDateTime& other, bool wholeDay) {
+    const QDateTime a = std::min(anchor, other);
+    const QDateTime b = std::max(anchor, other);
+    QDateTime s;
+    QDateTime f;
+    if (wholeDay || m_layout == Layout::Year) {
+        s = QDateTime(a.date(), QTime(0, 0));
+        f = QDateTime(b.date().addDays(1), QTime(0, 0));
+        if (m_layout == Layout::Year && s.daysTo(f) > kMaxYearSelection) {
+            if (other < anchor) {
+                s = f.addDays(-kMaxYearSelection);
+            } else {
+                f = s.addDays(kMaxYearSelection);
+            }
+        }
+    } else {
+        s = a;
+        f = b.addSecs(30 * 60);
+    }
+    if (s != m_selStart || f != m_selFinish) {
+        m_selStart = s;
+        m_selFinish = f;
+        update();
+        emit selectionChanged();
+    }
+}
+
+// --- geometry ---
+
+CalendarView::Geometry CalendarView::geometry(const QSize& size) const {
+    Geometry g;
+    g.size = size;
+    g.layout = m_layout;
+    if (m_layout == Layout::Year) {
+        g.months = m_yearMonths;
+        g.yearHeader = QRect(kMonthColumnWidth, 0, size.width() - kMonthColumnWidth, kHeaderHeight);
+        g.yearBody = QRect(kMonthColumnWidth, kHeaderHeight, size.width() - kMonthColumnWidth,
+                           size.height() - kHeaderHeight);
+        return g;
+    }
+    g.dayCount = m_dayCount;
+    g.nav = QRect(0, 0, kNavigatorWidth, size.height());
+    const int left = kNavigatorWidth + 1;
+    const int right = size.width() - kScrollBarWidth;
+    g.daysLeft = left + kTimeColumnWidth;
+    g.daysWidth = std::max(1, right - g.daysLeft);
+    g.header = QRect(g.daysLeft, 0, g.daysWidth, kHeaderHeight);
+
+    // The all-day area: one lane per overlapping all-day item.
+    const QDate last = m_firstDay.addDays(m_dayCount - 1);
+    std::vector<QDate> laneEnds;
+    for (const CalendarOccurrence& o : occurrencesIn(m_firstDay, last)) {
+        const CalendarEvent* e = m_store.find(o.uid);
+        if (!e || !InAllDayArea(*e, o)) {
+            continue;
+        }
+        QDate f;
+        QDate l;
+        SpanDays(o, f, l);
+        std::size_t lane = 0;
+        while (lane < laneEnds.size() && laneEnds[lane] >= f) {
+            ++lane;
+        }
+        if (lane == laneEnds.size()) {
+            laneEnds.push_back(l);
+        } else {
+            laneEnds[lane] = l;
+        }
+        g.allDayLanes.emplace_back(o, int(lane));
+    }
+    const int lanes = std::clamp(int(laneEnds.size()), 1, kMaxAllDayLanes);
+    g.allDay = QRect(g.daysLeft, kHeaderHeight, g.daysWidth, 4 + lanes * (kBarHeight + 1));
+    g.timeColumn =
+        QRect(left, g.allDay.bottom() + 1, kTimeColumnWidth, size.height() - g.allDay.bottom() - 1);
+    g.grid = QRect(g.daysLeft, g.allDay.bottom() + 1, g.daysWidth, g.timeColumn.height());
+    const int visible = std::max(1, g.grid.height() / kSlotHeight);
+    g.firstSlot = std::clamp(m_firstSlot, 0, std::max(0, kSlotsPerDay - visible));
+    return g;
+}
+
+void CalendarView::updateScrollBar() {
+    if (m_layout != Layout::Day) {
+        m_scroll->hide();
+        return;
+    }
+    const Geometry g = geometry(size());
+    const int visible = std::max(1, g.grid.height() / kSlotHeight);
+    m_scroll->setGeometry(width() - kScrollBarWidth, g.grid.top(), kScrollBarWidth,
+                          g.grid.height());
+    m_scroll->setRange(0, std::max(0, kSlotsPerDay - visible));
+    m_scroll->setPageStep(visible);
+    m_scroll->setValue(std::clamp(m_firstSlot, 0, m_scroll->maximum()));
+    m_firstSlot = m_scroll->value();
+    m_scroll->show();
+}
+
+void CalendarView::scrollToSlot(int slot) {
+    m_firstSlot = slot;
+    updateScrollBar();
+    update();
+}
+
+std::vector<CalendarView::Item> CalendarView::buildItems(const Geometry& g) const {
+    std::vector<Item> items;
+    if (g.layout == Layout::Year) {
+        const QDate first = m_firstMonth;
+        const QDate last = m_firstMonth.addMonths(g.months).addDays(-1);
+        const QList<CalendarOccurrence>& all = occurrencesIn(first, last);
+        for (int r = 0; r < g.months; ++r) {
+            const QDate month = m_firstMonth.addMonths(r);
+            const QDate monthLast = month.addDays(month.daysInMonth() - 1);
+            const int offset = month.dayOfWeek() - 1;
+            const int top = g.rowY(r);
+            const int bottom = g.rowY(r + 1);
+            std::vector<QDate> laneEnds;
+            for (const CalendarOccurrence& o : all) {
+                const CalendarEvent* e = m_store.find(o.uid);
+                if (!e || !e->AllDayEvent) {
+                    continue;
+                }
+                QDate f;
+                QDate l;
+                SpanDays(o, f, l);
+                if (l < month || f > monthLast) {
+                    continue;
+                }
+                f = std::max(f, month);
+                l = std::min(l, monthLast);
+                std::size_t lane = 0;
+                while (lane < laneEnds.size() && laneEnds[lane] >= f) {
+                    ++lane;
+                }
+                if (lane == laneEnds.size()) {
+                    laneEnds.push_back(l);
+                } else {
+                    laneEnds[lane] = l;
+                }
+                const int y = top + 14 + int(lane) * (kBarHeight + 1);
+                if (y + kBarHeight > bottom - 1) {
+                    continue;  // no room in this row
+                }
+                const int x0 = g.colX(offset + f.day() - 1) + 1;
+                const int x1 = g.colX(offset + l.day()) - 1;
+                items.push_back({QRect(x0, y, std::max(1, x1 - x0), kBarHeight), o, true});
+            }
+        }
+        return items;
+    }
+
+    // Day layout: the all-day area's bars...
+    const QDate last = m_firstDay.addDays(g.dayCount - 1);
+    for (const auto& [o, lane] : g.allDayLanes) {
+        if (lane >= kMaxAllDayLanes) {
+            continue;
+        }
+        QDate f;
+        QDate l;
+        SpanDays(o, f, l);
+        f = std::max(f, m_firstDay);
+        l = std::min(l, last);
+        const int x0 = g.dayX(int(m_firstDay.daysTo(f))) + 2;
+        const int x1 = g.dayX(int(m_firstDay.daysTo(l)) + 1) - 2;
+        const int y = g.allDay.top() + 2 + lane * (kBarHeight + 1);
+        items.push_back({QRect(x0, y, std::max(1, x1 - x0), kBarHeight), o, true});
+    }
+    // ...then the timed events of each day, overlapping ones side by side.
+    const QList<CalendarOccurrence>& all = occurrencesIn(m_firstDay, last);
+    for (int i = 0; i < g.dayCount; ++i) {
+        const QDate day = m_firstDay.addDays(i);
+        const QDateTime dayStart(day, QTime(0, 0));
+        const QDateTime dayEnd = dayStart.addDays(1);
+        struct Seg {
+            CalendarOccurrence o;
+            QDateTime s;
+            QDateTime f;
+            int lane = 0;
+            int lanes = 1;
+        };
+        std::vector<Seg> segs;
+        for (const CalendarOccurrence& o : all) {
+            const CalendarEvent* e = m_store.find(o.uid);
+            if (!e || InAllDayArea(*e, o)) {
+                continue;
+            }
+            QDateTime s = std::max(o.Start, dayStart);
+            QDateTime f = std::min(o.Finish, dayEnd);
+            if (o.Start >= dayEnd || (o.Finish <= dayStart && o.Finish != o.Start) ||
+                (o.Finish == o.Start && o.Start < dayStart)) {
+                continue;
+            }
+            if (f <= s) {
+                f = std::min(s.addSecs(30 * 60), dayEnd);
+            }
+            segs.push_back({o, s, f});
+        }
+        std::stable_sort(segs.begin(), segs.end(),
+                         [](const Seg& a, const Seg& b) { return a.s < b.s; });
+        std::size_t clusterStart = 0;
+        QDateTime clusterEnd;
+        std::vector<QDateTime> laneEnds;
+        auto closeCluster = [&](std::size_t end) {
+            for (std::size_t k = clusterStart; k < end; ++k) {
+                segs[k].lanes = int(laneEnds.size());
+            }
+        };
+        for (std::size_t k = 0; k < segs.size(); ++k) {
+            if (k > clusterStart && segs[k].s >= clusterEnd) {
+                closeCluster(k);
+                clusterStart = k;
+                laneEnds.clear();
+            }
+            std::size_t lane = 0;
+            while (lane < laneEnds.size() && laneEnds[lane] > segs[k].s) {
+                ++lane;
+            }
+            if (lane == laneEnds.size()) {
+                laneEnds.push_back(segs[k].f);
+            } else {
+                laneEnds[lane] = segs[k].f;
+            }
+            segs[k].lane = int(lane);
+            clusterEnd = k == clusterStart ? segs[k].f : std::max(clusterEnd, segs[k].f);
+        }
+        closeCluster(segs.size());
+        const int x0 = g.dayX(i) + 1;
+        const int w = g.dayX(i + 1) - x0 - 5;
+        for (const Seg& s : segs) {
+            const double startSlot = dayStart.secsTo(s.s) / 1800.0;
+            const double endSlot = dayStart.secsTo(s.f) / 1800.0;
+            const int y0 = g.slotY(startSlot);
+            const int h = std::max(kBarHeight, g.slotY(endSlot) - y0);
+            const int lx = x0 + s.lane * w / s.lanes;
+            const int lw = w / s.lanes - 1;
+            items.push_back({QRect(lx, y0 + 1, std::max(1, lw), h - 1), s.o, false});
+        }
+    }
+    return items;
+}
+
+std::vector<CalendarView::Item> CalendarView::items() const {
+    return buildItems(geometry(size()));
+}
+
+std::optional<CalendarOccurrence> CalendarView::eventAt(const QPoint& pos) const {
+    const Geometry g = geometry(size());
+    const std::vector<Item> all = buildItems(g);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        if (!it->allDayArea && g.layout == Layout::Day && !g.grid.contains(pos)) {
+            continue;
+        }
+        if (it->rect.contains(pos)) {
+            return it->occurrence;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<QDateTime> CalendarView::cellAt(const QPoint& pos, bool* wholeDay) const {
+    return cellAt(geometry(size()), pos, wholeDay);
+}
+
+std::optional<QDateTime> CalendarView::cellAt(const Geometry& g, const QPoint& pos,
+                                              bool* wholeDay) const {
+    bool dummy = false;
+    bool& whole = wholeDay ? *wholeDay : dummy;
+    if (g.layout == Layout::Year) {
+        if (!g.yearBody.contains(pos)) {
+            return std::nullopt;
+        }
+        int r = 0;
+        while (r + 1 < g.months && pos.y() >= g.rowY(r + 1)) {
+            ++r;
+        }
+        int c = 0;
+        while (c + 1 < kYearColumns && pos.x() >= g.colX(c + 1)) {
+            ++c;
+        }
+        const QDate month = m_firstMonth.addMonths(r);
+        const int day = c - (month.dayOfWeek() - 1) + 1;
+        if (day < 1 || day > month.daysInMonth()) {
+            return std::nullopt;
+        }
+        whole = true;
+        return QDateTime(QDate(month.year(), month.month(), day), QTime(0, 0));
+    }
+    if (pos.x() < g.daysLeft || pos.x() >= g.daysLeft + g.daysWidth) {
+        return std::nullopt;
+    }
+    int i = 0;
+    while (i + 1 < g.dayCount && pos.x() >= g.dayX(i + 1)) {
+        ++i;
+    }
+    const QDate day = m_firstDay.addDays(i);
+    if (g.allDay.contains(pos)) {
+        whole = true;
+        return QDateTime(day, QTime(0, 0));
+    }
+    if (!g.grid.contains(pos)) {
+        return std::nullopt;
+    }
+    const int slot = g.firstSlot + (pos.y() - g.grid.top()) / kSlotHeight;
+    if (slot >= kSlotsPerDay) {
+        return std::nullopt;
+    }
+    whole = false;
+    return QDateTime(day, QTime(0, 0)).addSecs(qint64(slot) * 1800);
+}
+
+QRect CalendarView::slotRect(const QDateTime& slotStart) const {
+    const Geometry g = geometry(size());
+    if (g.layout != Layout::Day) {
+        return {};
+    }
+    const qint64 i = m_firstDay.daysTo(slotStart.date());
+    const int slot = slotStart.time().hour() * 2 + slotStart.time().minute() / 30;
+    const int y = g.slotY(slot);
+    return QRect(g.dayX(int(i)), y, g.dayX(int(i) + 1) - g.dayX(int(i)), kSlotHeight);
+}
+
+QRect CalendarView::dayCellRect(const QDate& date) const {
+    const Geometry g = geometry(size());
+    if (g.layout == Layout::Day) {
+        const qint64 i = m_firstDay.daysTo(date);
+        return QRect(g.dayX(int(i)), g.allDay.top(), g.dayX(int(i) + 1) - g.dayX(int(i)),
+                     g.allDay.height());
+    }
+    const int r = (date.year() - m_firstMonth.year()) * 12 + date.month() - m_firstMonth.month();
+    const int c = QDate(date.year(), date.month(), 1).dayOfWeek() - 1 + date.day() - 1;
+    return QRect(g.colX(c), g.rowY(r), g.colX(c + 1) - g.colX(c), g.rowY(r + 1) - g.rowY(r));
+}
+
+// --- painting ---
+
+void CalendarView::paintEvent(QPaintEvent*) {
+    emit dayHeaderPainting(selectionYear());
+    QPainter p(this);
+    paintView(p, size());
+}
+
+void CalendarView::resizeEvent(QResizeEvent*) {
+    updateScrollBar();
+}
+
+QImage CalendarView::renderImage(const QSize& size) const {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    paintView(p, size);
+    return image;
+}
+
+QImage CalendarView::renderCentred(const QSize& pictureSize) const {
+    QImage image(pictureSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.translate((pictureSize.width() - width()) / 2, (pictureSize.height() - height()) / 2);
+    paintView(p, size());
+    return image;
+}
+
+void CalendarView::paintView(QPainter& p, const QSize& size) const {
+    const Geometry g = geometry(size);
+    p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
+    const std::vector<Item> all = buildItems(g);
+    if (g.layout == Layout::Year) {
+        paintYearLayout(p, g);
+        paintItems(p, g, all);
+    } else {
+        paintNavigator(p, g);
+        paintDayLayout(p, g);
+        p.save();
+        p.setClipRect(g.allDay.united(g.grid));
+        paintItems(p, g, all);
+        p.restore();
+    }
+}
+
+void CalendarView::paintNavigator(QPainter& p, const Geometry& g) const {
+    p.save();
+    p.setClipRect(g.nav);
+    p.fillRect(g.nav, ViewPalette::kNavigatorOdd);
+    const QLocale locale(QLocale::German, QLocale::Germany);
+    const QDate firstMonth(m_firstDay.year(), m_firstDay.month(), 1);
+    const QDate lastShown = m_firstDay.addDays(m_dayCount - 1);
+    const QDate t = today();
+    const QStringList weekdays = {QStringLiteral("Mo"), QStringLiteral("Di"), QStringLiteral("Mi"),
+                                  QStringLiteral("Do"), QStringLiteral("Fr"), QStringLiteral("Sa"),
+                                  QStringLiteral("So")};
+    const int x0 = g.nav.left();
+    for (int m = 0; m * kNavMonthHeight < g.nav.height(); ++m) {
+        const QDate month = firstMonth.addMonths(m);
+        const int top = m * kNavMonthHeight;
+        const QRect head(x0, top, kNavigatorWidth, 20);
+        p.fillRect(head, ViewPalette::kNavigatorHeader);
+        p.setPen(Qt::black);
+        QFont bold = SmallFont(8);
+        bold.setBold(true);
+        p.setFont(bold);
+        p.drawText(head, Qt::AlignCenter,
+                   locale.standaloneMonthName(month.month()) + QLatin1Char(' ') +
+                       QString::number(month.year()));
+        const QRect content(x0, top + 20, kNavigatorWidth, kNavMonthHeight - 20);
+        p.fillRect(content,
+                   month.month() % 2 == 0 ? QColor(Qt::white) : ViewPalette::kNavigatorOdd);
+        p.setFont(SmallFont(7));
+        p.setPen(QColor(90, 90, 90));
+        for (int c = 0; c < 7; ++c) {
+            p.drawText(QRect(x0 + c * kNavCell, top + 20, kNavCell, 16), Qt::AlignCenter,
+                       weekdays[c]);
+        }
+        p.setPen(QColor(180, 180, 180));
+        p.drawLine(x0 + 4, top + 36, x0 + kNavigatorWidth - 4, top + 36);
+        const int offset = month.dayOfWeek() - 1;
+        for (int d = 1; d <= month.daysInMonth(); ++d) {
+            const QDate date(month.year(), month.month(), d);
+            const int cell = offset + d - 1;
+            const QRect r(x0 + (cell % 7) * kNavCell, top + 37 + (cell / 7) * 16, kNavCell, 16);
+            if (date >= m_firstDay && date <= lastShown) {
+                p.fillRect(r.adjusted(1, 0, -1, 0), ViewPalette::kNavigatorShown);
+            }
+            if (date == t) {
+                p.setPen(QColor(200, 30, 30));
+                p.drawRect(r.adjusted(2, 0, -3, -1));
+            }
+            p.setPen(date.dayOfWeek() == 7 ? QColor(190, 40, 40) : QColor(Qt::black));
+            p.drawText(r, Qt::AlignCenter, QString::number(d));
+        }
+    }
+    p.setPen(QColor(160, 160, 160));
+    p.drawLine(g.nav.topRight(), g.nav.bottomRight());
+    p.restore();
+}
+
+static void DrawWeekMark(QPainter& p, const QRect& cell, const QDate& monday, bool timeSlot) {
+    p.save();
+    QFont f = SmallFont(7);
+    f.setStyleStrategy(QFont::PreferDefault);
+    p.setFont(f);
+    p.setPen(ViewPalette::kWeekMark);
+    const QString text = WeekMarkText(monday, cell.width(), timeSlot);
+    p.drawText(cell.adjusted(2, 0, 0, -1), Qt::AlignLeft | Qt::AlignBottom, text);
+    p.restore();
+}
+
+static void DrawReminderMark(QPainter& p, const QRect& cell) {
+    p.drawPixmap(cell.right() + 1 - 11, cell.bottom() + 1 - 17, CalendarArtwork::reminderMark());
+}
+
+void CalendarView::paintDayLayout(QPainter& p, const Geometry& g) const {
+    const QLocale locale(QLocale::German, QLocale::Germany);
+    const QDate t = today();
+    // Day headers.
+    p.fillRect(QRect(g.timeColumn.left(), 0, kTimeColumnWidth, g.allDay.bottom() + 1),
+               ViewPalette::kHeader);
+    for (int i = 0; i < g.dayCount; ++i) {
+        const QDate day = m_firstDay.addDays(i);
+        const QRect head(g.dayX(i), 0, g.dayX(i + 1) - g.dayX(i), kHeaderHeight);
+        p.fillRect(head, ViewPalette::headerColour(day, t));
+        p.setPen(QColor(160, 160, 160));
+        p.drawRect(head.adjusted(0, 0, -1, -1));
+        QString text;
+        if (head.width() >= 150) {
+            text = locale.dayName(day.dayOfWeek()) + QStringLiteral(", ") +
+                   QString::number(day.day()) + QStringLiteral(". ") +
+                   locale.monthName(day.month()) + QLatin1Char(' ') + QString::number(day.year());
+        } else if (head.width() >= 64) {
+            text = locale.dayName(day.dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                   day.toString(QStringLiteral("dd.MM."));
+        } else {
+            text = QString::number(day.day());
+        }
+        p.setFont(SmallFont(8));
+        p.setPen(Qt::black);
+        p.drawText(head, Qt::AlignCenter, text);
+
+        // The all-day cell of the day.
+        const QRect cell(g.dayX(i), g.allDay.top(), head.width(), g.allDay.height());
+        p.fillRect(cell, Rgb(YearCellColour(day, t)));
+        if (HasWeekMark(QDateTime(day, QTime(0, 0)), true)) {
+            DrawWeekMark(p, cell, day, false);
+        }
+        p.setPen(QColor(190, 190, 190));
+        p.drawRect(cell.adjusted(0, 0, -1, -1));
+    }
+    // Selection in the all-day area (whole days).
+    const bool wholeSelection =
+        m_selStart.time() == QTime(0, 0) && m_selFinish.time() == QTime(0, 0);
+    if (wholeSelection) {
+        for (int i = 0; i < g.dayCount; ++i) {
+            const QDateTime ds(m_firstDay.addDays(i), QTime(0, 0));
+            if (ds >= m_selStart && ds < m_selFinish) {
+                p.fillRect(
+                    QRect(g.dayX(i), g.allDay.top(), g.dayX(i + 1) - g.dayX(i), g.allDay.height()),
+                    ViewPalette::kSelection);
+            }
+        }
+    }
+
+    // Time column and slots.
+    p.save();
+    p.setClipRect(g.timeColumn.united(g.grid));
+    p.fillRect(g.timeColumn, ViewPalette::kHeader);
+    const int lastSlot = std::min(kSlotsPerDay, g.firstSlot + g.grid.height() / kSlotHeight + 2);
+    for (int s = g.firstSlot; s < lastSlot; ++s) {
+        const int y = g.slotY(s);
+        if (s % 2 == 0) {
+            p.setPen(QColor(60, 60, 60));
+            p.setFont(SmallFont(9));
+            p.drawText(QRect(g.timeColumn.left(), y, kTimeColumnWidth - 6, kSlotHeight),
+                       Qt::AlignRight | Qt::AlignVCenter,
+                       QTime(s / 2, 0).toString(QStringLiteral("HH:mm")));
+        }
+        for (int i = 0; i < g.dayCount; ++i) {
+            const QDate day = m_firstDay.addDays(i);
+            const QDateTime slotStart = QDateTime(day, QTime(0, 0)).addSecs(qint64(s) * 1800);
+            const QRect cell(g.dayX(i), y, g.dayX(i + 1) - g.dayX(i), kSlotHeight);
+            const bool work =
+                day.dayOfWeek() <= 5 && s >= kWorkStartHour * 2 && s < kWorkEndHour * 2;
+            p.fillRect(cell, work ? ViewPalette::kWorkTime : ViewPalette::kFreeTime);
+            if (slotStart >= m_selStart && slotStart < m_selFinish && !wholeSelection) {
+                p.fillRect(cell, ViewPalette::kSelection);
+            }
+            p.setPen(s % 2 == 1 ? QColor(205, 205, 205) : QColor(228, 228, 228));
+            p.drawLine(cell.left(), cell.bottom(), cell.right(), cell.bottom());
+            p.setPen(QColor(175, 175, 175));
+            p.drawLine(cell.left(), cell.top(), cell.left(), cell.bottom());
+            if (HasWeekMark(slotStart, false)) {
+                DrawWeekMark(p, cell, day, true);
+            }
+            if (!ReminderMarks(m_dues, MarkView::TimeSlots, slotStart).isEmpty()) {
+                DrawReminderMark(p, cell);
+            }
+        }
+    }
+    p.restore();
+    p.setPen(QColor(150, 150, 150));
+    p.drawLine(g.grid.topLeft(), g.grid.topRight());
+}
+
+void CalendarView::paintYearLayout(QPainter& p, const Geometry& g) const {
+    const QLocale locale(QLocale::German, QLocale::Germany);
+    const QDate t = today();
+    const QStringList weekdays = {QStringLiteral("Mo"), QStringLiteral("Di"), QStringLiteral("Mi"),
+                                  QStringLiteral("Do"), QStringLiteral("Fr"), QStringLiteral("Sa"),
+                                  QStringLiteral("So")};
+    // Header: weekdays over the columns.
+    p.fillRect(QRect(0, 0, g.size.width(), kHeaderHeight), ViewPalette::kHeader);
+    p.setFont(SmallFont(8));
+    for (int c = 0; c < kYearColumns; ++c) {
+        const QRect r(g.colX(c), 0, g.colX(c + 1) - g.colX(c), kHeaderHeight);
+        if (c % 7 >= 5) {
+            p.fillRect(r, c % 7 == 5 ? ViewPalette::kSaturdayHeader : ViewPalette::kSundayHeader);
+        }
+        p.setPen(Qt::black);
+        p.drawText(r, Qt::AlignCenter, r.width() >= 18 ? weekdays[c % 7] : weekdays[c % 7].left(1));
+        p.setPen(QColor(170, 170, 170));
+        p.drawLine(r.topRight(), r.bottomRight());
+    }
+    for (int r = 0; r < g.months; ++r) {
+        const QDate month = m_firstMonth.addMonths(r);
+        const int top = g.rowY(r);
+        const int bottom = g.rowY(r + 1);
+        const QRect nameCell(0, top, kMonthColumnWidth, bottom - top);
+        p.fillRect(nameCell, ViewPalette::kHeader);
+        p.setPen(Qt::black);
+        QFont f = SmallFont(8);
+        f.setBold(true);
+        p.setFont(f);
+        p.drawText(nameCell.adjusted(4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   locale.standaloneMonthName(month.month()) + QLatin1Char(' ') +
+                       QString::number(month.year()));
+        const int offset = month.dayOfWeek() - 1;
+        for (int c = 0; c < kYearColumns; ++c) {
+            const QRect cell(g.colX(c), top, g.colX(c + 1) - g.colX(c), bottom - top);
+            const int day = c - offset + 1;
+            if (day < 1 || day > month.daysInMonth()) {
+                p.fillRect(cell, ViewPalette::kOutside);
+                continue;
+            }
+            const QDate date(month.year(), month.month(), day);
+            const QDateTime cellStart(date, QTime(0, 0));
+            p.fillRect(cell, Rgb(YearCellColour(date, t)));
+            if (cellStart >= m_selStart && cellStart < m_selFinish) {
+                p.fillRect(cell, ViewPalette::kSelection);
+            }
+            p.setFont(SmallFont(7));
+            p.setPen(QColor(70, 70, 70));
+            p.drawText(cell.adjusted(2, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                       QString::number(day));
+            if (date.dayOfWeek() == 1) {
+                DrawWeekMark(p, cell, date, false);
+            }
+            if (!ReminderMarks(m_dues, MarkView::Year, cellStart).isEmpty()) {
+                DrawReminderMark(p, cell);
+            }
+        }
+        p.setPen(QColor(170, 170, 170));
+        p.drawLine(0, bottom - 1, g.size.width(), bottom - 1);
+    }
+    p.setPen(QColor(200, 200, 200));
+    for (int c = 0; c <= kYearColumns; ++c) {
+        p.drawLine(g.colX(c), kHeaderHeight, g.colX(c), g.size.height());
+    }
+}
+
+void CalendarView::paintItems(QPainter& p, const Geometry& g,
+                              const std::vector<Item>& items) const {
+    const bool year = g.layout == Layout::Year;
+    const int selYear = selectionYear();
+    for (const Item& item : items) {
+        const CalendarEvent* e = m_store.find(item.occurrence.uid);
+        if (!e) {
+            continue;
+        }
+        if (!item.allDayArea && !g.grid.intersects(item.rect)) {
+            continue;
+        }
+        const QColor fill = Rgb(e->LabelColor);
+        const bool selected = m_selectedEvent && m_selectedEvent->uid == item.occurrence.uid &&
+                              m_selectedEvent->Start == item.occurrence.Start;
+        p.setPen(selected ? QPen(QColor(20, 20, 20), 2) : QPen(fill.darker(150), 1));
+        if (IsHolidayKind(e->TaskIndex)) {
+            p.setPen(selected ? QPen(QColor(20, 20, 20), 2) : QPen(QColor(150, 150, 150), 1));
+        }
+        p.setBrush(fill);
+        p.drawRect(item.rect.adjusted(0, 0, -1, -1));
+        p.setBrush(Qt::NoBrush);
+        int x = item.rect.left() + 2;
+        const int picture = EventPictureIndex(e->TaskIndex);
+        if (picture >= 0 && item.rect.width() >= 12) {
+            const QPixmap pm = CalendarArtwork::picture(picture);
+            const int py = item.rect.top() + (std::min(item.rect.height(), kBarHeight) - 16) / 2;
+            p.drawPixmap(x, py, pm);
+            x += 18;
+        }
+        const QString text = EventDisplayText(*e, year, selYear);
+        if (text.isEmpty()) {
+            continue;
+        }
+        const QRect textRect(x, item.rect.top() + 1, item.rect.right() - x - 1,
+                             item.rect.height() - 2);
+        if (textRect.width() < 6) {
+            continue;
+        }
+        p.setFont(SmallFont(8));
+        p.setPen(fill.lightness() < 110 ? Qt::white : Qt::black);
+        if (item.rect.height() > kBarHeight + 4) {
+            // A tall appointment: the caption, then the rest of the description.
+            QString full = e->Message.isEmpty() ? text : e->Message;
+            full.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            p.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, full);
+        } else {
+            const QString elided =
+                p.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width());
+            p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, elided);
+        }
+    }
+}
+
+// --- pointer and keys ---
+
+static std::optional<QDate> NavigatorDateAt(const QDate& firstDay, const QPoint& pos) {
+    if (pos.x() < 0 || pos.x() >= CalendarView::kNavigatorWidth) {
+        return std::nullopt;
+    }
+    const int m = pos.y() / kNavMonthHeight;
+    const int y = pos.y() - m * kNavMonthHeight - 37;
+    if (y < 0) {
+        return std::nullopt;
+    }
+    const QDate month = QDate(firstDay.year(), firstDay.month(), 1).addMonths(m);
+    const int cell = (y / 16) * 7 + pos.x() / kNavCell;
+    const int day = cell - (month.dayOfWeek() - 1) + 1;
+    if (day < 1 || day > month.daysInMonth()) {
+        return std::nullopt;
+    }
+    return QDate(month.year(), month.month(), day);
+}
+
+void CalendarView::mousePressEvent(QMouseEvent* event) {
+    setFocus(Qt::MouseFocusReason);
+    const QPoint pos = event->position().toPoint();
+    m_drag = Drag::None;
+    m_dragStarted = false;
+    if (m_layout == Layout::Day && pos.x() < kNavigatorWidth) {
+        if (event->button() == Qt::LeftButton) {
+            if (const auto date = NavigatorDateAt(m_firstDay, pos)) {
+                goToDate(*date);
+            }
+        }
+        return;
+    }
+    bool whole = false;
+    const auto cell = cellAt(pos, &whole);
+    if (!cell) {
+        return;
+    }
+    const auto ev = eventAt(pos);
+    if (event->button() == Qt::RightButton) {
+        const bool inside = *cell >= m_selStart && *cell < m_selFinish;
+        if (!inside) {
+            selectCells(*cell, *cell, whole);
+            m_anchor = m_cursor = *cell;
+            m_anchorWholeDay = whole;
+        }
+        selectEvent(ev);
+        emit contextMenuRequested(event->globalPosition().toPoint());
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    if ((event->modifiers() & Qt::ShiftModifier) && m_anchor.isValid()) {
+        selectCells(m_anchor, *cell, m_anchorWholeDay);
+        m_cursor = *cell;
+        return;
+    }
+    m_anchor = m_cursor = *cell;
+    m_anchorWholeDay = whole;
+    selectCells(*cell, *cell, whole);
+    selectEvent(ev);
+    m_pressPos = pos;
+    m_dragCell = *cell;
+    m_dragWholeDay = whole;
+    if (ev) {
+        m_dragItem = ev;
+        m_drag = Drag::MoveEvent;
+        for (const Item& item : items()) {
+            if (item.occurrence.uid == ev->uid && item.occurrence.Start == ev->Start &&
+                item.rect.contains(pos)) {
+                const bool nearEnd = item.allDayArea ? pos.x() >= item.rect.right() - 4
+                                                     : pos.y() >= item.rect.bottom() - 4;
+                if (nearEnd) {
+                    m_drag = Drag::ResizeEvent;
+                }
+            }
+        }
+    } else {
+        m_drag = Drag::Select;
+    }
+}
+
+void CalendarView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint pos = event->position().toPoint();
+    if (!(event->buttons() & Qt::LeftButton)) {
+        return;
+    }
+    if (m_drag == Drag::Select) {
+        const auto cell = cellAt(pos);
+        if (cell) {
+            m_cursor = *cell;
+            selectCells(m_anchor, *cell, m_anchorWholeDay);
+        }
+        return;
+    }
+    if ((m_drag == Drag::MoveEvent || m_drag == Drag::ResizeEvent) && !m_dragStarted &&
+        (pos - m_pressPos).manhattanLength() > 4) {
+        const CalendarEvent* e = m_dragItem ? m_store.find(m_dragItem->uid) : nullptr;
+        // Occurrences of a pattern are not moved one by one: the pattern
+        // stays as it is.
+        const bool allowed =
+            e && m_dragItem->type != EventType::Occurrence && (!m_dragVeto || m_dragVeto(*e));
+        if (!allowed) {
+            m_drag = Drag::None;
+            return;
+        }
+        m_dragStarted = true;
+        setCursor(m_drag == Drag::MoveEvent ? Qt::SizeAllCursor
+                  : m_dragWholeDay          ? Qt::SizeHorCursor
+                                            : Qt::SizeVerCursor);
+    }
+}
+
+void CalendarView::mouseReleaseEvent(QMouseEvent* event) {
+    const Drag drag = m_drag;
+    const bool started = m_dragStarted;
+    m_drag = Drag::None;
+    m_dragStarted = false;
+    unsetCursor();
+    if (!started || !m_dragItem || (drag != Drag::MoveEvent && drag != Drag::ResizeEvent)) {
+        return;
+    }
+    bool whole = false;
+    const auto cell = cellAt(event->position().toPoint(), &whole);
+    const CalendarEvent* found = m_store.find(m_dragItem->uid);
+    if (!cell || !found) {
+        return;
+    }
+    CalendarEvent e = *found;
+    if (drag == Drag::MoveEvent) {
+        if (m_dragWholeDay || whole) {
+            const qint64 days = m_dragCell.date().daysTo(cell->date());
+            if (days == 0) {
+                return;
+            }
+            e.Start = e.Start.addDays(days);
+            e.Finish = e.Finish.addDays(days);
+        } else {
+            const qint64 secs = m_dragCell.secsTo(*cell);
+            if (secs == 0) {
+                return;
+            }
+            e.Start = e.Start.addSecs(secs);
+            e.Finish = e.Finish.addSecs(secs);
+        }
+        m_store.post(e);
+        m_selectedEvent = CalendarOccurrence{e.uid, EventType::Single, e.Start, e.Finish};
+        emit eventDragged(e.uid, e.Start, e.Finish);
+        return;
+    }
+    // Resize: the end follows the pointer's cell.
+    QDateTime finish;
+    if (m_dragWholeDay) {
+        finish = QDateTime(std::max(cell->date(), e.Start.date()).addDays(1), QTime(0, 0));
+    } else {
+        if (whole) {
+            return;
+        }
+        finish = std::max(cell->addSecs(1800), e.Start.addSecs(1800));
+    }
+    if (finish == e.Finish) {
+        return;
+    }
+    e.Finish = finish;
+    m_store.post(e);
+    m_selectedEvent = CalendarOccurrence{e.uid, EventType::Single, e.Start, e.Finish};
+    emit eventResized(e.uid, e.Start, e.Finish);
+}
+
+void CalendarView::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        return;
+    }
+    const QPoint pos = event->position().toPoint();
+    if (m_layout == Layout::Day && pos.x() < kNavigatorWidth) {
+        return;
+    }
+    m_drag = Drag::None;
+    emit doubleClicked();
+}
+
+void CalendarView::moveCursor(int key, bool extend) {
+    const bool whole = m_layout == Layout::Year || m_anchorWholeDay;
+    QDateTime c = m_cursor.isValid() ? m_cursor : m_selStart;
+    switch (key) {
+        case Qt::Key_Left:
+            c = c.addDays(-1);
+            break;
+        case Qt::Key_Right:
+            c = c.addDays(1);
+            break;
+        case Qt::Key_Up:
+            c = m_layout == Layout::Year ? c.addMonths(-1)
+                : whole                  ? c.addDays(-7)
+                                         : c.addSecs(-1800);
+            break;
+        case Qt::Key_Down:
+            c = m_layout == Layout::Year ? c.addMonths(1) : whole ? c.addDays(7) : c.addSecs(1800);
+            break;
+        default:
+            return;
+    }
+    m_cursor = c;
+    if (!extend) {
+        m_anchor = c;
+    }
+    selectCells(m_anchor, m_cursor, whole);
+    m_selectedEvent.reset();
+    // Keep the cursor in sight.
+    if (m_layout == Layout::Year) {
+        const QDate lastMonth = m_firstMonth.addMonths(m_yearMonths);
+        if (c.date() < m_firstMonth || c.date() >= lastMonth) {
+            showYear(m_yearMonths, c.date());
+        }
+    } else {
+        const QDate last = m_firstDay.addDays(m_dayCount - 1);
+        if (c.date() < m_firstDay || c.date() > last) {
+            const QDate anchorDate = m_anchor.date();
+            goToDate(c.date());
+            selectCells(extend ? QDateTime(anchorDate, m_anchor.time()) : c, c, whole);
+        }
+        if (!whole) {
+            const Geometry g = geometry(size());
+            const int visible = std::max(1, g.grid.height() / kSlotHeight);
+            const int slot = c.time().hour() * 2 + c.time().minute() / 30;
+            if (slot < m_firstSlot) {
+                scrollToSlot(slot);
+            } else if (slot >= m_firstSlot + visible) {
+                scrollToSlot(slot - visible + 1);
+            }
+        }
+    }
+}
+
+void CalendarView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            moveCursor(event->key(), event->modifiers() & Qt::ShiftModifier);
+            return;
+        case Qt::Key_Delete:
+            emit deleteRequested();
+            return;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            const int dir = event->key() == Qt::Key_PageUp ? -1 : 1;
+            if (m_layout == Layout::Year) {
+                showYear(m_yearMonths, m_firstMonth.addMonths(dir * m_yearMonths));
+            } else if (m_firstDay.day() == 1 && m_dayCount == m_firstDay.daysInMonth()) {
+                const QDate next = m_firstDay.addMonths(dir);
+                showDays(next, next.daysInMonth());
+            } else {
+                showDays(m_firstDay.addDays(qint64(dir) * m_dayCount), m_dayCount);
+            }
+            return;
+        }
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void CalendarView::wheelEvent(QWheelEvent* event) {
+    const int steps = event->angleDelta().y() / 120;
+    if (steps == 0) {
+        return;
+    }
+    if (m_layout == Layout::Day) {
+        scrollToSlot(std::clamp(m_firstSlot - steps * 2, 0, m_scroll->maximum()));
+    } else {
+        showYear(m_yearMonths, m_firstMonth.addMonths(-steps * m_yearMonths));
+    }
+}
+
+bool CalendarView::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const auto occ = eventAt(help->pos());
+        const CalendarEvent* e = occ ? m_store.find(occ->uid) : nullptr;
+        if (!e) {
+            QToolTip::hideText();
+            event->ignore();
+            return true;
+        }
+        QString defaultHint = e->Caption;
+        if (!e->AllDayEvent) {
+            defaultHint = occ->Start.time().toString(QStringLiteral("HH:mm")) +
+                          QStringLiteral(" - ") +
+                          occ->Finish.time().toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') +
+                          e->Caption;
+        }
+        QToolTip::showText(help->globalPos(), EventHintText(*e, defaultHint, selectionYear()),
+                           this);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+}  // namespace mw

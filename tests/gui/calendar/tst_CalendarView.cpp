@@ -1,0 +1,395 @@
+// The calendar view widget: the six view commands with their layouts,
+// selections and stored codes, selecting with mouse and keys, where events
+// are laid out, dragging and its veto, and the painting of day cells.
+#include <QSignalSpy>
+#include <QTest>
+
+#include "ViewInput.h"
+#include "calendar/EventStore.h"
+#include "calendar/ui/CalendarView.h"
+#include "calendar/ui/EventTexts.h"
+
+using namespace mw;
+using namespace mw::test;
+
+namespace {
+
+const QDate kToday(2026, 3, 11);  // a Wednesday
+
+QDateTime At(const QDate& d, int h = 0, int m = 0) {
+    return QDateTime(d, QTime(h, m));
+}
+
+CalendarEvent Appointment(const QDateTime& s, const QDateTime& f, const QString& caption,
+                          bool allDay = false) {
+    CalendarEvent e;
+    e.Caption = caption;
+    e.Message = caption;
+    e.Start = s;
+    e.Finish = f;
+    e.AllDayEvent = allDay;
+    e.LabelColor = MakeRgb(217, 255, 217);
+    return e;
+}
+
+}  // namespace
+
+class tst_CalendarView : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<EventStore> store;
+    std::unique_ptr<CalendarView> view;
+
+  private slots:
+    void init() {
+        store = std::make_unique<EventStore>();
+        view = std::make_unique<CalendarView>(*store);
+        view->setToday([] { return kToday; });
+        view->resize(1000, 700);
+        view->restoreViewMode(0, kToday);
+    }
+    void cleanup() {
+        view.reset();
+        store.reset();
+    }
+
+    void viewCommands_data() {
+        QTest::addColumn<QDateTime>("selStart");
+        QTest::addColumn<QDateTime>("selFinish");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("year");
+        QTest::addColumn<QDate>("first");  // first day or first month
+        QTest::addColumn<int>("count");    // days or months
+        QTest::addColumn<QDate>("selFirst");
+        QTest::addColumn<QDate>("selLast");
+        QTest::addColumn<int>("code");
+
+        const QDate d(2026, 5, 20);  // Wednesday
+        QTest::newRow("day of a timed selection")
+            << At(d, 9) << At(d, 10, 30) << "Tag" << false << d << 1 << QDate() << QDate() << 1;
+        QTest::newRow("day layout of three selected days")
+            << At(d) << At(d.addDays(3)) << "Tag" << false << d << 3 << d << d.addDays(2) << 3;
+        QTest::newRow("week from Monday")
+            << At(d, 9) << At(d, 10) << "Woche" << false << QDate(2026, 5, 18) << 7
+            << QDate(2026, 5, 18) << QDate(2026, 5, 24) << 2;
+        QTest::newRow("week across the year end")
+            << At(QDate(2027, 1, 1)) << At(QDate(2027, 1, 2)) << "Woche" << false
+            << QDate(2026, 12, 28) << 7 << QDate(2026, 12, 28) << QDate(2027, 1, 3) << 2;
+        QTest::newRow("month of the selection start")
+            << At(QDate(2028, 2, 10)) << At(QDate(2028, 2, 11)) << "Monat" << false
+            << QDate(2028, 2, 1) << 29 << QDate(2028, 2, 1) << QDate(2028, 2, 29) << 3;
+        QTest::newRow("quarter") << At(d) << At(d.addDays(1)) << "Quartal" << true
+                                 << QDate(2026, 4, 1) << 3 << d << d << 5;
+        QTest::newRow("half year") << At(d) << At(d.addDays(1)) << "Halbjahr" << true
+                                   << QDate(2026, 1, 1) << 6 << d << d << 4;
+        QTest::newRow("second half year")
+            << At(QDate(2026, 9, 3)) << At(QDate(2026, 9, 4)) << "Halbjahr" << true
+            << QDate(2026, 7, 1) << 6 << QDate(2026, 9, 3) << QDate(2026, 9, 3) << 4;
+        QTest::newRow("year") << At(d) << At(d.addDays(1)) << "Jahr" << true << QDate(2026, 1, 1)
+                              << 12 << d << d << 0;
+    }
+    void viewCommands() {
+        QFETCH(QDateTime, selStart);
+        QFETCH(QDateTime, selFinish);
+        QFETCH(QString, command);
+        QFETCH(bool, year);
+        QFETCH(QDate, first);
+        QFETCH(int, count);
+        QFETCH(QDate, selFirst);
+        QFETCH(QDate, selLast);
+        QFETCH(int, code);
+
+        view->showDays(selStart.date(), 1);  // a day layout first: times may be selected
+        view->setSelection(selStart, selFinish);
+        QSignalSpy layoutSpy(view.get(), &CalendarView::layoutChanged);
+        if (command == "Tag") {
+            view->Tagesansicht();
+        } else if (command == "Woche") {
+            view->Wochenansicht();
+        } else if (command == "Monat") {
+            view->Monatsansicht();
+        } else if (command == "Quartal") {
+            view->Quartalsansicht();
+        } else if (command == "Halbjahr") {
+            view->Halbjahresansicht();
+        } else {
+            view->Jahresansicht();
+        }
+        QVERIFY(layoutSpy.count() >= 1);
+        QCOMPARE(view->isYearLayout(), year);
+        QCOMPARE(view->navigatorVisible(), !year);
+        if (year) {
+            QCOMPARE(view->firstMonth(), first);
+            QCOMPARE(view->yearMonths(), count);
+        } else {
+            QCOMPARE(view->firstDay(), first);
+            QCOMPARE(view->dayCount(), count);
+        }
+        if (selFirst.isValid()) {
+            QCOMPARE(view->selectionStart(), At(selFirst));
+            QCOMPARE(view->selectionFinish(), At(selLast.addDays(1)));
+        } else {
+            QCOMPARE(view->selectionStart(), selStart);
+            QCOMPARE(view->selectionFinish(), selFinish);
+        }
+        QCOMPARE(view->viewModeCode(), code);
+    }
+
+    void storedCodeRestores_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<bool>("year");
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<int>("count");
+        QTest::newRow("0 year") << 0 << true << QDate(2026, 1, 1) << 12;
+        QTest::newRow("1 today") << 1 << false << kToday << 1;
+        QTest::newRow("2 this week") << 2 << false << QDate(2026, 3, 9) << 7;
+        QTest::newRow("3 this month") << 3 << false << QDate(2026, 3, 1) << 31;
+        QTest::newRow("4 half year") << 4 << true << QDate(2026, 1, 1) << 6;
+        QTest::newRow("5 quarter") << 5 << true << QDate(2026, 1, 1) << 3;
+    }
+    void storedCodeRestores() {
+        QFETCH(int, code);
+        QFETCH(bool, year);
+        QFETCH(QDate, first);
+        QFETCH(int, count);
+        view->restoreViewMode(code, kToday);
+        QCOMPARE(view->isYearLayout(), year);
+        QCOMPARE(year ? view->firstMonth() : view->firstDay(), first);
+        QCOMPARE(year ? view->yearMonths() : view->dayCount(), count);
+        QCOMPARE(view->viewModeCode(), code);
+        QVERIFY(view->selectionStart().date() <= kToday);
+        QVERIFY(view->selectionFinish().date() > kToday);
+    }
+
+    void mouseSelectsSlotsAndDays() {
+        view->restoreViewMode(2, kToday);  // week of 9 March
+        const QDate tue(2026, 3, 10);
+        view->scrollToSlot(16);
+        const QPoint from = view->slotRect(At(tue, 9)).center();
+        const QPoint to = view->slotRect(At(tue, 10)).center();
+        Drag(view.get(), from, to);
+        QCOMPARE(view->selectionStart(), At(tue, 9));
+        QCOMPARE(view->selectionFinish(), At(tue, 10, 30));
+
+        // Shift-click extends from the anchor to another day's slot.
+        SendMouse(view.get(), QEvent::MouseButtonPress,
+                  view->slotRect(At(tue.addDays(1), 8)).center(), Qt::LeftButton, Qt::LeftButton,
+                  Qt::ShiftModifier);
+        SendMouse(view.get(), QEvent::MouseButtonRelease,
+                  view->slotRect(At(tue.addDays(1), 8)).center(), Qt::LeftButton, Qt::NoButton,
+                  Qt::ShiftModifier);
+        QCOMPARE(view->selectionStart(), At(tue, 9));
+        QCOMPARE(view->selectionFinish(), At(tue.addDays(1), 8, 30));
+
+        // The all-day area selects whole days.
+        Drag(view.get(), view->dayCellRect(tue).center(),
+             view->dayCellRect(tue.addDays(2)).center());
+        QCOMPARE(view->selectionStart(), At(tue));
+        QCOMPARE(view->selectionFinish(), At(tue.addDays(3)));
+    }
+
+    void keysMoveAndExtend() {
+        view->restoreViewMode(0, kToday);
+        view->selectDays(kToday, kToday);
+        QTest::keyClick(view.get(), Qt::Key_Right);
+        QCOMPARE(view->selectionStart(), At(kToday.addDays(1)));
+        QTest::keyClick(view.get(), Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(view.get(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(view->selectionStart(), At(kToday.addDays(1)));
+        QCOMPARE(view->selectionFinish(), At(kToday.addDays(2).addMonths(1).addDays(1)));
+
+        view->restoreViewMode(1, kToday);
+        view->setSelection(At(kToday, 9), At(kToday, 9, 30));
+        QTest::keyClick(view.get(), Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(view.get(), Qt::Key_Down, Qt::ShiftModifier);
+        QCOMPARE(view->selectionStart(), At(kToday, 9));
+        QCOMPARE(view->selectionFinish(), At(kToday, 10, 30));
+        // Moving past the last shown day moves the day layout along.
+        QTest::keyClick(view.get(), Qt::Key_Right);
+        QCOMPARE(view->firstDay(), kToday.addDays(1));
+        QCOMPARE(view->selectionStart().date(), kToday.addDays(1));
+    }
+
+    void yearSelectionIsWholeDaysUpTo366() {
+        view->restoreViewMode(0, kToday);
+        view->setSelection(At(QDate(2026, 1, 1), 9), At(QDate(2027, 6, 1)));
+        QCOMPARE(view->selectionStart(), At(QDate(2026, 1, 1)));
+        QCOMPARE(view->selectionStart().daysTo(view->selectionFinish()), 366);
+        Drag(view.get(), view->dayCellRect(QDate(2026, 2, 3)).center(),
+             view->dayCellRect(QDate(2026, 2, 5)).center());
+        QCOMPARE(view->selectionStart(), At(QDate(2026, 2, 3)));
+        QCOMPARE(view->selectionFinish(), At(QDate(2026, 2, 6)));
+    }
+
+    void rightClickSelectsAndAsksForTheMenu() {
+        view->restoreViewMode(0, kToday);
+        QSignalSpy menu(view.get(), &CalendarView::contextMenuRequested);
+        const QPoint p = view->dayCellRect(QDate(2026, 7, 14)).center();
+        SendMouse(view.get(), QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
+        QCOMPARE(menu.count(), 1);
+        QCOMPARE(view->selectionStart(), At(QDate(2026, 7, 14)));
+        // Inside a selection a right click keeps it.
+        view->selectDays(QDate(2026, 7, 13), QDate(2026, 7, 17));
+        SendMouse(view.get(), QEvent::MouseButtonPress, p, Qt::RightButton, Qt::RightButton);
+        QCOMPARE(view->selectionStart(), At(QDate(2026, 7, 13)));
+        QCOMPARE(view->selectionFinish(), At(QDate(2026, 7, 18)));
+    }
+
+    void overlappingAppointmentsSideBySide() {
+        const QDate d(2026, 3, 10);
+        store->post(Appointment(At(d, 9), At(d, 11), "A"));
+        store->post(Appointment(At(d, 10), At(d, 12), "B"));
+        store->post(Appointment(At(d, 14), At(d, 15), "C"));
+        store->post(Appointment(At(d), At(d.addDays(2)), "Reise", true));
+        view->restoreViewMode(2, kToday);
+        view->scrollToSlot(16);
+        QRect a, b, c;
+        int allDay = 0;
+        for (const auto& item : view->items()) {
+            const CalendarEvent* e = store->find(item.occurrence.uid);
+            if (e->Caption == "A")
+                a = item.rect;
+            if (e->Caption == "B")
+                b = item.rect;
+            if (e->Caption == "C")
+                c = item.rect;
+            if (e->Caption == "Reise") {
+                QVERIFY(item.allDayArea);
+                ++allDay;
+                QCOMPARE(item.rect.height(), CalendarView::kBarHeight);
+                // Two days wide.
+                QVERIFY(item.rect.width() > view->dayCellRect(d).width());
+            }
+        }
+        QCOMPARE(allDay, 1);
+        QVERIFY(!a.intersects(b));
+        QCOMPARE(a.top(), view->slotRect(At(d, 9)).top() + 1);
+        QVERIFY(b.left() > a.left());
+        QVERIFY(c.width() > a.width());  // alone: the whole column
+        QCOMPARE(view->eventAt(a.center())->uid, store->at(0).uid);
+    }
+
+    void yearLayoutShowsAllDayEventsOnly() {
+        const QDate d(2026, 3, 10);
+        store->post(Appointment(At(d, 9), At(d, 11), "timed"));
+        store->post(Appointment(At(d), At(d.addDays(1)), "ganztags", true));
+        view->restoreViewMode(0, kToday);
+        const auto items = view->items();
+        QCOMPARE(items.size(), std::size_t(1));
+        QCOMPARE(store->find(items[0].occurrence.uid)->Caption, QStringLiteral("ganztags"));
+        QVERIFY(view->dayCellRect(d).contains(items[0].rect.center()));
+    }
+
+    void dragMovesAppointmentsAndTheVetoRefuses_data() {
+        QTest::addColumn<int>("taskIndex");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("appointment") << 0 << true;
+        QTest::newRow("appointment with symbol") << 105 << true;
+        QTest::newRow("legal holiday") << 1 << false;
+        QTest::newRow("special day") << 2 << false;
+        QTest::newRow("birthday") << 3 << false;
+    }
+    void dragMovesAppointmentsAndTheVetoRefuses() {
+        QFETCH(int, taskIndex);
+        QFETCH(bool, moves);
+        view->setDragVeto(
+            [](const CalendarEvent& e) { return e.TaskIndex == 0 || e.TaskIndex >= 100; });
+        const QDate d(2026, 3, 10);
+        CalendarEvent e = Appointment(At(d), At(d), "x", true);
+        e.TaskIndex = taskIndex;
+        const QString uid = store->post(e);
+        view->restoreViewMode(0, kToday);
+        QSignalSpy dragged(view.get(), &CalendarView::eventDragged);
+        const auto items = view->items();
+        QCOMPARE(items.size(), std::size_t(1));
+        const QPoint from = items[0].rect.center() - QPoint(items[0].rect.width() / 4, 0);
+        const QPoint to =
+            from + QPoint(view->dayCellRect(d.addDays(2)).left() - view->dayCellRect(d).left(), 0);
+        Drag(view.get(), from, to);
+        QCOMPARE(dragged.count(), moves ? 1 : 0);
+        QCOMPARE(store->find(uid)->Start.date(), moves ? d.addDays(2) : d);
+    }
+
+    void resizeChangesTheFinish() {
+        const QDate d(2026, 3, 10);
+        const QString uid = store->post(Appointment(At(d, 9), At(d, 10), "A"));
+        view->restoreViewMode(2, kToday);
+        view->scrollToSlot(16);
+        QSignalSpy resized(view.get(), &CalendarView::eventResized);
+        const QRect r = view->items().at(0).rect;
+        Drag(view.get(), QPoint(r.center().x(), r.bottom() - 1),
+             view->slotRect(At(d, 11)).center());
+        QCOMPARE(resized.count(), 1);
+        QCOMPARE(store->find(uid)->Finish, At(d, 11, 30));
+        QCOMPARE(store->find(uid)->Start, At(d, 9));
+    }
+
+    void navigatorMovesTheView() {
+        view->restoreViewMode(2, kToday);
+        // The second row of March 2026 (starts on Sunday 1st): 2 to 8 March.
+        const QPoint p(CalendarView::kNavigatorWidth / 7 * 2 + 5, 20 + 16 + 1 + 16 + 8);
+        SendMouse(view.get(), QEvent::MouseButtonPress, p);
+        QCOMPARE(view->firstDay(), QDate(2026, 3, 2));
+        QCOMPARE(view->dayCount(), 7);
+        QCOMPARE(view->selectionStart(), At(QDate(2026, 3, 4)));
+    }
+
+    void paintsDayBackgroundsAndWholeImages() {
+        view->restoreViewMode(0, kToday);
+        const QImage img = view->renderImage(view->size());
+        QCOMPARE(img.size(), view->size());
+        auto colourAt = [&](const QDate& d) {
+            const QRect r = view->dayCellRect(d);
+            return QColor(img.pixel(r.center().x(), r.bottom() - 3));
+        };
+        QCOMPARE(colourAt(QDate(2026, 3, 15)), QColor(254, 225, 129));  // Sunday
+        QCOMPARE(colourAt(QDate(2026, 3, 14)), QColor(255, 244, 188));  // Saturday
+        QCOMPARE(colourAt(QDate(2026, 3, 12)), QColor(255, 255, 213));  // Thursday
+        const QImage big = view->renderImage(QSize(1920, 1080));
+        QCOMPARE(big.size(), QSize(1920, 1080));
+        const QImage centred = view->renderCentred(QSize(1200, 900));
+        QCOMPARE(centred.size(), QSize(1200, 900));
+        // The view sits in the middle: (1200 - 1000) / 2 = 100, (900 - 700) / 2 = 100.
+        const QRect r = view->dayCellRect(QDate(2026, 3, 15)).translated(100, 100);
+        QCOMPARE(QColor(centred.pixel(r.center().x(), r.bottom() - 3)), QColor(254, 225, 129));
+    }
+
+    void reminderDuesRepaint() {
+        view->restoreViewMode(0, kToday);
+        const QDate d(2026, 3, 17);
+        const QRect r = view->dayCellRect(d);
+        const QColor before(view->renderImage(view->size()).pixel(r.right() - 5, r.bottom() - 8));
+        view->setReminderDues({At(d, 12)});
+        const QColor after(view->renderImage(view->size()).pixel(r.right() - 5, r.bottom() - 8));
+        QVERIFY(before != after);
+    }
+
+    void birthdayTexts() {
+        CalendarEvent b;
+        b.Caption = "Anna";
+        b.TaskIndex = TaskKind::Birthday;
+        b.TaskComplete = 1970;
+        QCOMPARE(EventDisplayText(b, false, 2010), QStringLiteral("Anna (40)"));
+        QCOMPARE(EventDisplayText(b, true, 2010), QString());
+        QCOMPARE(EventHintText(b, "Anna", 2010), QStringLiteral("Anna (40)"));
+        b.TaskComplete = 0;
+        QCOMPARE(EventDisplayText(b, false, 2010), QStringLiteral("Anna"));
+        CalendarEvent h;
+        h.Caption = "Neujahr";
+        h.TaskIndex = TaskKind::LegalHoliday;
+        QCOMPARE(EventDisplayText(h, true, 2010), QString());
+        QCOMPARE(EventDisplayText(h, false, 2010), QStringLiteral("Neujahr"));
+        CalendarEvent a;
+        a.Caption = "Zahnarzt";
+        a.Message = "Zahnarzt\r\nKontrolle";
+        QCOMPARE(EventHintText(a, "def", 2010), a.Message);
+        a.Message.clear();
+        QCOMPARE(EventHintText(a, "def", 2010), QStringLiteral("def"));
+        QCOMPARE(EventPictureIndex(117), 17);
+        QCOMPARE(EventPictureIndex(3), 20);
+        QCOMPARE(EventPictureIndex(0), -1);
+    }
+};
+
+QTEST_MAIN(tst_CalendarView)
+#include "tst_CalendarView.moc"
