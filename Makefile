@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 # `make test` builds with compiler warnings as errors.
 CMAKE_FLAGS ?= -DMERKWERK_WERROR=ON
 
-.PHONY: all deps configure build run test bench format clean
+.PHONY: all deps configure build run test test-sanitize fuzz bench format clean
 
 all: build
 
@@ -23,6 +23,16 @@ run: build
 test: build
 	@cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The whole suite built with Clang and the address and undefined-behaviour
+# sanitizers, in its own build folder.
+test-sanitize: deps
+	@bash scripts/test-sanitize.sh build-sanitize $(JOBS)
+
+# Every libFuzzer target for FUZZ_SECONDS (default 60) each, in build-fuzz.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/fuzz.sh build-fuzz $(JOBS)
+
 bench: build
 	@bash scripts/bench.sh $(BUILD_DIR)
 
@@ -30,4 +40,4 @@ format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) build-sanitize build-fuzz

@@ -13,6 +13,7 @@ PACKAGES=(
   libbenchmark-dev
   xvfb xauth x11-apps imagemagick xdotool
   poppler-utils openssl
+  clang-14 libclang-rt-14-dev strace
   fonts-dejavu-core fonts-liberation2 locales tzdata
   alsa-utils gstreamer1.0-plugins-base
 )

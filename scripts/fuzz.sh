@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with Clang (address and undefined-behaviour
+# sanitizers) in their own build folder and runs each for FUZZ_SECONDS: the
+# field decoder, and the reader of every file kind `mwk export` knows. Seeds
+# come from tests/data (files written by the project's own writers) and from
+# the corpus the earlier runs kept; every crash, hang or huge allocation fails
+# the run and leaves its input in <build>/fuzz-findings.
+# Usage: scripts/fuzz.sh [build folder] [jobs]    FUZZ_SECONDS=60 by default
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root="$PWD"
+dir="${1:-build-fuzz}"
+jobs="${2:-$(nproc)}"
+seconds="${FUZZ_SECONDS:-60}"
+cxx="${FUZZ_CXX:-clang++-14}"
+flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g"
+cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Debug \
+  -DMERKWERK_WERROR=ON -DMERKWERK_BUILD_BENCH=OFF -DMERKWERK_BUILD_TESTS=OFF \
+  -DMERKWERK_BUILD_FUZZ=ON -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build "$dir" -j "$jobs" --target fuzz_field_decoder fuzz_record_file
+
+export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=0"
+export LSAN_OPTIONS="suppressions=$root/tests/sanitize/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# A hang is an input taking more than FUZZ_TIMEOUT seconds; one allocation or
+# the whole process beyond these limits is a finding too (one field may hold at
+# most 64 MiB; the largest input is 256 KiB).
+limits=(-timeout="${FUZZ_TIMEOUT:-2}" -malloc_limit_mb=300 -rss_limit_mb=2048 -max_len=262144)
+work="$dir/fuzz-work"
+findings="$dir/fuzz-findings"
+mkdir -p "$work" "$findings"
+report="$dir/fuzz-report.txt"
+: >"$report"
+status=0
+
+run() {  # name, corpus folder, dictionary, then environment settings
+  local name="$1" corpus="$2" dict="$3"
+  shift 3
+  mkdir -p "$corpus" "$findings/$name"
+  local log="$work/$name.log"
+  if env "$@" "$dir/fuzz/$(fuzzer_of "$name")" "${limits[@]}" -max_total_time="$seconds" \
+      -dict="$dict" -artifact_prefix="$findings/$name/" -print_final_stats=1 \
+      "$corpus" >"$log" 2>&1; then
+    local runs
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo '?')
+    printf '%-22s %10s executions in %ss, no finding\n' "$name" "$runs" "$seconds" | tee -a "$report"
+  else
+    status=1
+    printf '%-22s FINDING, see %s and %s\n' "$name" "$log" "$findings/$name" | tee -a "$report"
+    grep -m5 -E 'ERROR|runtime error|SUMMARY|Test unit written' "$log" || true
+  fi
+}
+fuzzer_of() { case "$1" in field_decoder) echo fuzz_field_decoder ;; *) echo fuzz_record_file ;; esac; }
+
+# The field decoder: every field line of the test files, behind each form byte.
+corpus="$work/corpus/field_decoder"
+mkdir -p "$corpus"
+if [ -z "$(ls -A "$corpus")" ]; then
+  i=0
+  while IFS= read -r line; do
+    line="${line%$'\r'}"
+    [ -n "$line" ] || continue
+    for form in 0 1 2 3 4; do
+      printf "\\x3$form%s" "$line" >"$corpus/seed-$i-$form"
+    done
+    i=$((i + 1))
+    [ $i -lt 200 ] || break
+  done < <(cat tests/data/*/*.mwk | sort -u)
+fi
+run field_decoder "$corpus" fuzz/dict/field_decoder.dict
+
+# Every file kind of the tool's table, seeded with the test files of that kind
+# (or every record file where the tests keep none of it).
+mapfile -t kinds < <(MERKWERK_FUZZ_LIST=1 "$dir/fuzz/fuzz_record_file")
+for kind in "${kinds[@]}"; do
+  stem="${kind%.mwk}"
+  corpus="$work/corpus/$stem"
+  mkdir -p "$corpus"
+  if [ -z "$(ls -A "$corpus")" ]; then
+    seeds=(tests/data/*/"$stem"*.mwk)
+    [ -e "${seeds[0]}" ] || seeds=(tests/data/*/*.mwk)
+    cp "${seeds[@]}" "$corpus/"
+  fi
+  run "$stem" "$corpus" fuzz/dict/record_file.dict MERKWERK_FUZZ_FILE="$kind"
+done
+echo "fuzz: report in $report"
+exit $status

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds Merkwerk with Clang and the address and undefined-behaviour sanitizers
+# in its own build folder and runs the whole test suite there (GUI tests
+# offscreen, the program-start tests under their own Xvfb). Any sanitizer
+# report fails the test that triggered it.
+# Usage: scripts/test-sanitize.sh [build folder] [jobs]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+dir="${1:-build-sanitize}"
+jobs="${2:-$(nproc)}"
+cxx="${SANITIZE_CXX:-clang++-14}"
+flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1"
+cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Debug \
+  -DMERKWERK_WERROR=ON -DMERKWERK_BUILD_BENCH=OFF \
+  -DCMAKE_CXX_FLAGS="$flags" \
+  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+cmake --build "$dir" -j "$jobs"
+supp="$PWD/tests/sanitize/lsan.supp"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+cd "$dir"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
