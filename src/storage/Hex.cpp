@@ -90,6 +90,13 @@ MW_TARGET_SSSE3 std::size_t EncodeAscii(const uint8_t* src, std::size_t n, char*
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * i), a);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * i + 16), b);
     }
+    if (i + 8 <= n) {
+        __m128i a;
+        __m128i b;
+        EncodeVector(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i)), a, b);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * i), a);
+        i += 8;
+    }
     return i;
 }
 
@@ -105,6 +112,15 @@ MW_TARGET_SSSE3 std::size_t EncodeWide(const uint8_t* src, std::size_t n, char16
         _mm_storeu_si128(out + 1, _mm_unpackhi_epi8(a, zero));
         _mm_storeu_si128(out + 2, _mm_unpacklo_epi8(b, zero));
         _mm_storeu_si128(out + 3, _mm_unpackhi_epi8(b, zero));
+    }
+    if (i + 8 <= n) {
+        __m128i a;
+        __m128i b;
+        EncodeVector(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + i)), a, b);
+        auto* out = reinterpret_cast<__m128i*>(dst + 2 * i);
+        _mm_storeu_si128(out, _mm_unpacklo_epi8(a, zero));
+        _mm_storeu_si128(out + 1, _mm_unpackhi_epi8(a, zero));
+        i += 8;
     }
     return i;
 }
@@ -140,6 +156,12 @@ MW_TARGET_SSSE3 std::size_t DecodeAscii(const char* src, std::size_t chars, uint
             DecodeVector(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16)), bad, low);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i / 2), _mm_unpacklo_epi64(a, b));
     }
+    if (i + 16 <= chars) {
+        const __m128i a =
+            DecodeVector(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)), bad, low);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i / 2), a);
+        i += 16;
+    }
     ok = bad == 0;
     lower = low != 0;
     return i;
@@ -160,6 +182,11 @@ MW_TARGET_SSSE3 std::size_t DecodeWide(const char16_t* src, std::size_t chars, u
         const __m128i a = DecodeVector(narrow(src + i), bad, low);
         const __m128i b = DecodeVector(narrow(src + i + 16), bad, low);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i / 2), _mm_unpacklo_epi64(a, b));
+    }
+    if (i + 16 <= chars) {
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i / 2),
+                         DecodeVector(narrow(src + i), bad, low));
+        i += 16;
     }
     ok = bad == 0;
     lower = low != 0;
