@@ -6,6 +6,9 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "calendar/CalendarMarks.h"
+#include "calendar/ui/CalendarUi.h"
+
 #include "core/Session.h"
 #include "core/Startup.h"
 #include "core/UserAdmin.h"
@@ -21,6 +24,8 @@
 #include "platform/LocalInstanceGuard.h"
 #include "platform/SignalSessionEndWatcher.h"
 #include "platform/X11GlobalHotkey.h"
+#include "reminders/ReminderEntry.h"
+#include "reminders/ReminderList.h"
 #include "reminders/ui/RemindersUi.h"
 #include "storage/Clock.h"
 #include "todo/ui/TodoUi.h"
@@ -70,6 +75,22 @@ int main(int argc, char* argv[]) {
     todoUi.setReminderHandOver([&reminders](const QDate& date, const QString& description) {
         reminders.remindForTask(date, description);
     });
+
+    // The calendar: reminders at a calendar moment, and the reminder marks
+    // that follow every change of the reminder list.
+    mw::CalendarUi calendarUi(session, formMain);
+    calendarUi.setReminderHandOver([&reminders](const mw::CalendarReminder& r) {
+        reminders.remindAt(QDateTime(r.date, QTime::fromString(r.time, QStringLiteral("HH:mm"))));
+    });
+    const auto reminderMarks = [&reminders, &calendarUi] {
+        QStringList dues;
+        for (int i = 0; i < reminders.list().count(); ++i) {
+            dues.append(reminders.list().at(i)->nextDueText());
+        }
+        calendarUi.setReminderDues(mw::ReminderDueMoments(dues));
+    };
+    QObject::connect(&reminders.list(), &mw::ReminderList::changed, &calendarUi, reminderMarks);
+    QObject::connect(&session, &mw::Session::dataLoaded, &calendarUi, reminderMarks);
 
     // The hotkey and a tray click show the main window.
     hotkey.setHandler([&formMain] { formMain.CoolTrayIcon_MainClick(); });
