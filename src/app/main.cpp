@@ -7,7 +7,9 @@
 #include <QTranslator>
 
 #include "addressbook/ui/AddressUi.h"
-#include "calendar/Calendar.h"
+#include "calendar/CalendarMarks.h"
+#include "calendar/ui/CalendarUi.h"
+
 #include "core/Session.h"
 #include "core/Startup.h"
 #include "core/UserAdmin.h"
@@ -25,6 +27,8 @@
 #include "platform/LocalInstanceGuard.h"
 #include "platform/SignalSessionEndWatcher.h"
 #include "platform/X11GlobalHotkey.h"
+#include "reminders/ReminderEntry.h"
+#include "reminders/ReminderList.h"
 #include "reminders/ui/RemindersUi.h"
 #include "storage/Clock.h"
 #include "todo/ui/TodoUi.h"
@@ -86,15 +90,27 @@ int main(int argc, char* argv[]) {
     mw::RemindersUi reminders(session, formMain);
     mw::NotesUi notesUi(session, formMain);
     mw::TodoUi todoUi(session, formMain);
-    // The calendar's data: loaded with the others, saved 10 s after a change
-    // and at sign-out (its page plugs in here later).
-    mw::Calendar calendar(session);
-    mw::ModuleRegistration calendarRegistration(session, mw::ModuleSlot::Calendar, calendar);
     mw::AddressUi addressUi(session, formMain, &shell);
     todoUi.setReminderHandOver([&reminders](const QDate& date, const QString& description) {
         reminders.remindForTask(date, description);
     });
     mw::PasswordsUi passwordsUi(session, formMain, &shell);
+
+    // The calendar: reminders at a calendar moment, and the reminder marks
+    // that follow every change of the reminder list.
+    mw::CalendarUi calendarUi(session, formMain);
+    calendarUi.setReminderHandOver([&reminders](const mw::CalendarReminder& r) {
+        reminders.remindAt(QDateTime(r.date, QTime::fromString(r.time, QStringLiteral("HH:mm"))));
+    });
+    const auto reminderMarks = [&reminders, &calendarUi] {
+        QStringList dues;
+        for (int i = 0; i < reminders.list().count(); ++i) {
+            dues.append(reminders.list().at(i)->nextDueText());
+        }
+        calendarUi.setReminderDues(mw::ReminderDueMoments(dues));
+    };
+    QObject::connect(&reminders.list(), &mw::ReminderList::changed, &calendarUi, reminderMarks);
+    QObject::connect(&session, &mw::Session::dataLoaded, &calendarUi, reminderMarks);
 
     // The hotkey and a tray click show the main window.
     hotkey.setHandler([&formMain] { formMain.CoolTrayIcon_MainClick(); });

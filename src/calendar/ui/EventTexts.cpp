@@ -73,7 +73,9 @@ QString EventHintText(const CalendarEvent& event, const QString& defaultHint, in
 QString EventHistoryTitle(const QDateTime& start, const QDateTime& finish, bool allDay,
                           const QString& caption) {
     const QString sep = QStringLiteral(", ");
-    if (start == finish.addDays(-1)) {
+    // One day; an all-day event whose finish is not after its start
+    // (birthdays, holidays) counts as its start day.
+    if (start == finish.addDays(-1) || (allDay && finish.addDays(-1) < start)) {
         return DateTimeToText(start) + sep + caption;
     }
     if (allDay) {
