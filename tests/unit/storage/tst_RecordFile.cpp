@@ -76,6 +76,8 @@ class TestRecordFile : public QObject {
     void missingFolderFails();
     void filesAreOwnerOnly();
     void typedFieldsFail_data();
+    void lineEnds_data();
+    void lineEnds();
     void typedFieldsFail();
 
   private:
@@ -345,6 +347,39 @@ void TestRecordFile::typedFieldsFail() {
             QVERIFY_THROWS_EXCEPTION(LoadError, r.dateTimeNumberField());
             break;
     }
+}
+
+// Lines end in CR LF, a lone CR or a lone LF; the last line needs no end.
+void TestRecordFile::lineEnds_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("lines");
+    const QStringList abc = {QStringLiteral("[v3.3]"), QStringLiteral("a"), QStringLiteral("b")};
+    QTest::newRow("CR LF") << QByteArray("[v3.3]\r\na\r\nb\r\n") << abc;
+    QTest::newRow("LF") << QByteArray("[v3.3]\na\nb\n") << abc;
+    QTest::newRow("CR") << QByteArray("[v3.3]\ra\rb\r") << abc;
+    QTest::newRow("mixed, no final end") << QByteArray("[v3.3]\ra\r\nb") << abc;
+    QTest::newRow("empty lines") << QByteArray("[v3.3]\r\n\r\n\n\rx")
+                                 << QStringList{QStringLiteral("[v3.3]"), QString(), QString(),
+                                                QString(), QStringLiteral("x")};
+    QTest::newRow("CR CR LF") << QByteArray("[v3.3]\r\r\nz\n")
+                              << QStringList{QStringLiteral("[v3.3]"), QString(),
+                                             QStringLiteral("z")};
+    QTest::newRow("ANSI") << QByteArray("[v3.3]\r\n\x80\xE4\r\n")
+                          << QStringList{QStringLiteral("[v3.3]"), QStringLiteral("€ä")};
+}
+
+void TestRecordFile::lineEnds() {
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, lines);
+    RecordReader r(content, ReaderKind::Requiring);
+    QCOMPARE(r.version(), lines.first());
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        QVERIFY(!r.atEnd());
+        QCOMPARE(r.lineNumber(), int(i) + 1);
+        QCOMPARE(r.rawLine(), lines[i]);
+    }
+    QVERIFY(r.atEnd());
+    QVERIFY_THROWS_EXCEPTION(LoadError, r.rawLine());
 }
 
 QTEST_GUILESS_MAIN(TestRecordFile)
