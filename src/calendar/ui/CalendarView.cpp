@@ -403,27 +403,38 @@ std::vector<CalendarView::Item> CalendarView::buildItems(const Geometry& g) cons
     if (g.layout == Layout::Year) {
         const QDate first = m_firstMonth;
         const QDate last = m_firstMonth.addMonths(g.months).addDays(-1);
-        const QList<CalendarOccurrence>& all = occurrencesIn(first, last);
+        // The all-day items with their days, worked out once for all rows
+        // (date-time arithmetic is the costly part).
+        struct Span {
+            const CalendarOccurrence* o;
+            QDate f;
+            QDate l;
+        };
+        std::vector<Span> spans;
+        for (const CalendarOccurrence& o : occurrencesIn(first, last)) {
+            const CalendarEvent* e = m_store.find(o.uid);
+            if (!e || !e->AllDayEvent) {
+                continue;
+            }
+            Span sp{&o, {}, {}};
+            SpanDays(o, sp.f, sp.l);
+            spans.push_back(sp);
+        }
         for (int r = 0; r < g.months; ++r) {
             const QDate month = m_firstMonth.addMonths(r);
             const QDate monthLast = month.addDays(month.daysInMonth() - 1);
             const int offset = month.dayOfWeek() - 1;
             const int top = g.rowY(r);
             const int bottom = g.rowY(r + 1);
+            const int lanesThatFit = std::max(0, (bottom - 1 - top - 14 + 1) / (kBarHeight + 1));
             std::vector<QDate> laneEnds;
-            for (const CalendarOccurrence& o : all) {
-                const CalendarEvent* e = m_store.find(o.uid);
-                if (!e || !e->AllDayEvent) {
+            for (const Span& sp : spans) {
+                if (sp.l < month || sp.f > monthLast) {
                     continue;
                 }
-                QDate f;
-                QDate l;
-                SpanDays(o, f, l);
-                if (l < month || f > monthLast) {
-                    continue;
-                }
-                f = std::max(f, month);
-                l = std::min(l, monthLast);
+                const CalendarOccurrence& o = *sp.o;
+                const QDate f = std::max(sp.f, month);
+                const QDate l = std::min(sp.l, monthLast);
                 std::size_t lane = 0;
                 while (lane < laneEnds.size() && laneEnds[lane] >= f) {
                     ++lane;
@@ -432,6 +443,9 @@ std::vector<CalendarView::Item> CalendarView::buildItems(const Geometry& g) cons
                     laneEnds.push_back(l);
                 } else {
                     laneEnds[lane] = l;
+                }
+                if (int(lane) >= lanesThatFit) {
+                    continue;
                 }
                 const int y = top + 14 + int(lane) * (kBarHeight + 1);
                 if (y + kBarHeight > bottom - 1) {

@@ -40,7 +40,7 @@ class CalendarView : public QWidget {
     static constexpr int kNavigatorWidth = 168;
     static constexpr int kTimeColumnWidth = 52;
     static constexpr int kHeaderHeight = 22;
-    static constexpr int kMonthColumnWidth = 86;
+    static constexpr int kMonthColumnWidth = 108;
     static constexpr int kYearColumns = 37;  // 31 days and up to 6 leading weekdays
     static constexpr int kWorkStartHour = 8;
     static constexpr int kWorkEndHour = 18;
