@@ -201,7 +201,18 @@ FieldEncoder::FieldEncoder(const QString& key) {
     }
 }
 
-FieldEncoder::~FieldEncoder() = default;
+// The work buffer held the last field in clear (a master password's fields
+// among them): it is overwritten before it is released.
+static void WipeBuffer(std::vector<uint8_t>& buffer) {
+    volatile uint8_t* p = buffer.data();
+    for (std::size_t i = 0; i < buffer.size(); ++i) {
+        p[i] = 0;
+    }
+}
+
+FieldEncoder::~FieldEncoder() {
+    WipeBuffer(m_block);
+}
 
 void FieldEncoder::build(const QString& text) {
     const auto dataSize = quint32(text.size() * 2);
@@ -263,7 +274,9 @@ FieldDecoder::FieldDecoder(const QString& key) {
     }
 }
 
-FieldDecoder::~FieldDecoder() = default;
+FieldDecoder::~FieldDecoder() {
+    WipeBuffer(m_block);
+}
 
 bool FieldDecoder::decode(const QString& line, QString& text) {
     text.clear();

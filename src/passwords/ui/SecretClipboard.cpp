@@ -5,8 +5,6 @@
 #include <QMimeData>
 #include <QTimer>
 
-#include "storage/Ansi.h"
-
 namespace mw {
 
 SecretClipboard::SecretClipboard(QObject* parent) : QObject(parent), m_timer(new QTimer(this)) {
@@ -19,8 +17,10 @@ SecretClipboard::~SecretClipboard() = default;
 
 void SecretClipboard::copy(const QString& text, bool clearLater) {
     auto* data = new QMimeData;
-    // The text as the ANSI code page holds it (what older programs paste).
-    data->setText(FromAnsi(ToAnsi(text)));
+    // The exact text: narrowing it to the ANSI code page would turn a
+    // character outside it into "?" and paste a password that is not the one
+    // stored.
+    data->setText(text);
     data->setData(hintFormat(), QByteArrayLiteral("secret"));
     QGuiApplication::clipboard()->setMimeData(data);
     m_data = data;

@@ -238,7 +238,17 @@ class tst_PasswordsPage : public QObject {
         secret.clearIfStillOurs();
         QVERIFY(cb->text().isEmpty());
 
+        // A character outside the ANSI code page is copied as it is.
+        f.safe().finishEditor({QStringLiteral("Bank"),
+                               {},
+                               {},
+                               QStringLiteral("nutzer"),
+                               QStringLiteral("Пароль€"),
+                               {}},
+                              0);
+        list->setCurrentItem(EntryItem(list, "Bank"));
         f.page().copyPassword();
+        QCOMPARE(cb->text(), QStringLiteral("Пароль€"));
         cb->setText(QStringLiteral("etwas anderes"));
         secret.clearIfStillOurs();
         QCOMPARE(cb->text(), QStringLiteral("etwas anderes"));
