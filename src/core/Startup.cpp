@@ -43,10 +43,11 @@ Startup::Result Startup::run(const QString& executableFile, const QString& appDa
     }
 
     if (!m_guard.acquire()) {
-        const quint64 handle = s.Load_Handle();
-        if (handle != 0) {
-            m_guard.sendShowRequest(handle);
-        } else {
+        // The running instance is asked to show itself even before it has
+        // written its handle (started at the same moment as this one); only
+        // when it cannot be reached and has no handle is the user told.
+        const bool shown = m_guard.sendShowRequest(s.Load_Handle());
+        if (!shown && s.Load_Handle() == 0) {
             prompter.warning(merkwerk,
                              QStringLiteral("Es wird bereits eine Instanz von Merkwerk\r"
                                             "ausgeführt.\r\rUm Merkwerk anzuzeigen, klicken "

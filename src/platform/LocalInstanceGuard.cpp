@@ -4,10 +4,12 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QThread>
 
 namespace mw {
 
@@ -75,6 +77,22 @@ QString LocalInstanceGuard::socketName() const {
     return m_folder + QStringLiteral("/merkwerk%1.sock").arg(SessionSuffix());
 }
 
+namespace {
+
+// True while some process holds the lock file's exclusive lock.
+bool LockHeldByOther(const QString& lockFile) {
+    const QByteArray path = QFile::encodeName(lockFile);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) {
+        return false;
+    }
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    ::close(fd);  // also drops a shared lock just taken
+    return held;
+}
+
+}  // namespace
+
 bool LocalInstanceGuard::acquire() {
     if (m_lockFd >= 0) {
         return true;
@@ -138,10 +156,20 @@ void LocalInstanceGuard::onNewConnection() {
 }
 
 bool LocalInstanceGuard::sendShowRequest(quint64 handle) {
+    // The instance holding the lock may still be starting and not listen
+    // yet: try again for a while before giving up.
     QLocalSocket socket;
-    socket.connectToServer(socketName());
-    if (!socket.waitForConnected(2000)) {
-        return false;
+    QDeadlineTimer deadline(15000);
+    for (;;) {
+        socket.connectToServer(socketName());
+        if (socket.waitForConnected(2000)) {
+            break;
+        }
+        socket.abort();
+        if (deadline.hasExpired() || !LockHeldByOther(lockPath())) {
+            return false;
+        }
+        QThread::msleep(100);
     }
     socket.write("show " + QByteArray::number(handle) + '\n');
     if (!socket.waitForBytesWritten(2000)) {

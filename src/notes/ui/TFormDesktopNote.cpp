@@ -23,7 +23,6 @@ namespace {
 
 const QColor kPanel2(255, 255, 215);
 const QColor kFrame2(255, 255, 111);
-const QColor kTitleBox2(255, 255, 236);
 const QColor kDateColour3(255, 255, 128);
 const QColor kNearWhite(251, 251, 251);
 const QColor kOrange(255, 128, 0);

@@ -170,14 +170,18 @@ void StartupTest::portableIgnoresStoredFolders() {
 
 void StartupTest::secondInstanceSendsShowRequestOrWarns_data() {
     QTest::addColumn<bool>("handleFile");
-    QTest::newRow("handle file") << true;
-    QTest::newRow("no handle file") << false;
+    QTest::addColumn<bool>("answers");  // the running instance takes the request
+    QTest::newRow("handle file") << true << true;
+    QTest::newRow("no handle file") << false << false;
+    QTest::newRow("no handle file yet, instance answers") << false << true;
 }
 
 void StartupTest::secondInstanceSendsShowRequestOrWarns() {
     QFETCH(bool, handleFile);
+    QFETCH(bool, answers);
     CoreFixture f;
     f.guard.otherInstanceRuns = true;
+    f.guard.answerShow = answers;
     if (handleFile) {
         QDir().mkpath(f.appData());
         f.session.AppData_Path = f.appData();
@@ -189,8 +193,12 @@ void StartupTest::secondInstanceSendsShowRequestOrWarns() {
     if (handleFile) {
         QCOMPARE(f.guard.sentRequests, QList<quint64>{77});
         QVERIFY(f.prompter.shown().isEmpty());
+    } else if (answers) {
+        // Started at the same moment: asked before it has written its handle.
+        QCOMPARE(f.guard.sentRequests, QList<quint64>{0});
+        QVERIFY(f.prompter.shown().isEmpty());
     } else {
-        QVERIFY(f.guard.sentRequests.isEmpty());
+        QCOMPARE(f.guard.sentRequests, QList<quint64>{0});
         QCOMPARE(f.prompter.shown().size(), 1);
         QCOMPARE(f.prompter.shown()[0].text, kInstanceRuns);
         QCOMPARE(f.prompter.shown()[0].icon, Prompter::Icon::Warning);

@@ -1,0 +1,255 @@
+// The real program under a virtual X server, started in bad ways: many starts
+// at once (exactly one keeps running, the rest hand over and end by
+// themselves), a restart right after the running instance was killed, and
+// data folders on paths with umlauts and blanks, behind a symbolic link, read
+// only or full.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+class TestStartUnderLoad : public QObject {
+    Q_OBJECT
+
+    QProcess m_xvfb;
+    QString m_display;
+    std::unique_ptr<QTemporaryDir> m_root;
+    QString m_home;      // HOME of the program
+    QString m_dataHome;  // XDG_DATA_HOME of the program
+    QList<QProcess*> m_running;
+
+    QString appData() const { return m_dataHome + QStringLiteral("/Valdrix Software/Merkwerk/"); }
+    QString dataFolder() const { return appData() + QStringLiteral("data/"); }
+
+    QProcessEnvironment environment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_home);
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home + QStringLiteral("/.config"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home + QStringLiteral("/run"));
+        env.insert(QStringLiteral("DISPLAY"), m_display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.remove(QStringLiteral("SESSION_MANAGER"));
+        return env;
+    }
+
+    QProcess* start() {
+        auto* p = new QProcess(this);
+        p->setProcessEnvironment(environment());
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QStringLiteral(MERKWERK_EXE), {});
+        m_running << p;
+        return p;
+    }
+
+    // A fresh home for one test: `name` is the folder the data lives under.
+    void freshHome(const QString& name) {
+        m_home = m_root->filePath(name);
+        m_dataHome = m_home + QStringLiteral("/.local/share");
+        QVERIFY(QDir().mkpath(m_home + QStringLiteral("/run")));
+        QFile::setPermissions(m_home + QStringLiteral("/run"), QFileDevice::ReadOwner |
+                                                                   QFileDevice::WriteOwner |
+                                                                   QFileDevice::ExeOwner);
+    }
+
+    [[nodiscard]] bool stop(QProcess* p, int& exitCode) {
+        p->terminate();
+        if (!p->waitForFinished(60000) || p->exitStatus() != QProcess::NormalExit) {
+            return false;
+        }
+        exitCode = p->exitCode();
+        return true;
+    }
+
+    // Starts once, waits until the user's data is loaded, ends normally.
+    void startAndStop() {
+        QProcess* p = start();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dataFolder() + QStringLiteral("active.mwk")),
+                                 60000);
+        QCOMPARE(p->state(), QProcess::Running);
+        int code = -1;
+        QVERIFY(stop(p, code));
+        QCOMPARE(code, 0);
+        QVERIFY(QFileInfo::exists(dataFolder() + QStringLiteral("appdata.mwk")));
+        QVERIFY(!QFileInfo::exists(dataFolder() + QStringLiteral("active.mwk")));
+    }
+
+  private slots:
+    void initTestCase() {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty()) {
+            QSKIP("Xvfb is not installed");
+        }
+        int n = 500 + int(::getpid() % 400);
+        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+               QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) {
+            ++n;
+        }
+        m_display = QStringLiteral(":%1").arg(n);
+        m_xvfb.start(xvfb, {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
+                            QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp")});
+        QVERIFY(m_xvfb.waitForStarted(10000));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+                                     m_xvfb.state() == QProcess::NotRunning,
+                                 20000);
+        QCOMPARE(m_xvfb.state(), QProcess::Running);
+        m_root = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_root->isValid());
+    }
+
+    void cleanup() {
+        for (QProcess* p : std::as_const(m_running)) {
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(10000);
+            }
+        }
+        qDeleteAll(m_running);
+        m_running.clear();
+    }
+
+    void cleanupTestCase() {
+        if (m_xvfb.state() != QProcess::NotRunning) {
+            m_xvfb.terminate();
+            m_xvfb.waitForFinished(5000);
+        }
+    }
+
+    // Many starts at the same moment: exactly one keeps running, every other
+    // ends by itself with status 0.
+    void manyStartsAtOnce() {
+        freshHome(QStringLiteral("many"));
+        const int launches = qEnvironmentVariableIntValue("MERKWERK_LAUNCHES") > 0
+                                 ? qEnvironmentVariableIntValue("MERKWERK_LAUNCHES")
+                                 : 50;
+        QList<QProcess*> all;
+        for (int i = 0; i < launches; ++i) {
+            all << start();
+        }
+        // Every start but one ends by itself.
+        QTRY_VERIFY_WITH_TIMEOUT(std::count_if(all.begin(), all.end(),
+                                               [](QProcess* p) {
+                                                   return p->state() == QProcess::NotRunning;
+                                               }) >= launches - 1,
+                                 240000);
+        QList<QProcess*> running;
+        for (QProcess* p : all) {
+            if (p->state() != QProcess::NotRunning) {
+                running << p;
+            } else {
+                QVERIFY2(
+                    p->exitStatus() == QProcess::NormalExit && p->exitCode() == 0,
+                    qPrintable(QStringLiteral("a start ended with status %1").arg(p->exitCode())));
+            }
+        }
+        QCOMPARE(running.size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dataFolder() + QStringLiteral("active.mwk")),
+                                 60000);
+        // Still the one after a while: nobody waits to take over.
+        QTest::qWait(2000);
+        QCOMPARE(running.first()->state(), QProcess::Running);
+        int code = -1;
+        QVERIFY(stop(running.first(), code));
+        QCOMPARE(code, 0);
+    }
+
+    // kill -9 of the running instance: the next start is not refused by a
+    // stale lock; it runs (rather than handing over to nobody and ending).
+    void restartAfterKill() {
+        freshHome(QStringLiteral("killed"));
+        QProcess* first = start();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dataFolder() + QStringLiteral("active.mwk")),
+                                 60000);
+        first->kill();
+        QVERIFY(first->waitForFinished(10000));
+        QProcess* second = start();
+        QTest::qWait(5000);
+        QCOMPARE(second->state(), QProcess::Running);
+        second->kill();
+        second->waitForFinished(10000);
+    }
+
+    // Paths with umlauts and blanks, and a data home behind a symbolic link.
+    void unusualPaths() {
+        freshHome(QStringLiteral("Jörg Müller/Eigene Dateien (alt)"));
+        startAndStop();
+        startAndStop();  // and read back
+
+        freshHome(QStringLiteral("verlinkt"));
+        const QString elsewhere = m_root->filePath(QStringLiteral("anderswo/Daten ä"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QDir().mkpath(m_home + QStringLiteral("/.local")));
+        QVERIFY(QFile::link(elsewhere, m_dataHome));
+        startAndStop();
+        QVERIFY(QFileInfo::exists(elsewhere +
+                                  QStringLiteral("/Valdrix Software/Merkwerk/data/appdata.mwk")));
+        startAndStop();
+    }
+
+    // A data folder that cannot be written (read-only mount) or is full (a
+    // tiny file system): the program keeps running, and what was on disk stays
+    // readable and unchanged. Needs the right to mount (skipped otherwise).
+    void readOnlyAndFullFolder_data() {
+        QTest::addColumn<QString>("options");
+        QTest::newRow("read only") << "ro";
+        QTest::newRow("full") << "full";
+    }
+    void readOnlyAndFullFolder() {
+        QFETCH(QString, options);
+        freshHome(QStringLiteral("mount-") + options);
+        startAndStop();
+        QFile settings(dataFolder() + QStringLiteral("appdata.mwk"));
+        QVERIFY(settings.open(QIODevice::ReadOnly));
+        const QByteArray before = settings.readAll();
+        settings.close();
+        const QByteArray folder = QFile::encodeName(dataFolder());
+        if (options == QLatin1String("ro")) {
+            if (::mount(folder.constData(), folder.constData(), nullptr, MS_BIND, nullptr) != 0) {
+                QSKIP("no right to mount");
+            }
+            ::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                    nullptr);
+        } else {
+            // A file system just big enough for what is there, then filled up.
+            const QString copy = m_root->filePath(QStringLiteral("copy-") + options);
+            QVERIFY(QDir().mkpath(copy));
+            for (const QString& name : QDir(dataFolder()).entryList(QDir::Files)) {
+                QVERIFY(QFile::copy(dataFolder() + name, copy + QLatin1Char('/') + name));
+            }
+            if (::mount("tmpfs", folder.constData(), "tmpfs", 0, "size=64k") != 0) {
+                QSKIP("no right to mount");
+            }
+            for (const QString& name : QDir(copy).entryList(QDir::Files)) {
+                QVERIFY(QFile::copy(copy + QLatin1Char('/') + name, dataFolder() + name));
+            }
+            QFile filler(dataFolder() + QStringLiteral("filler"));
+            QVERIFY(filler.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (filler.write(block) == block.size() && filler.flush()) {
+            }
+            filler.close();
+        }
+        QProcess* p = start();
+        QTest::qWait(8000);
+        const bool running = p->state() == QProcess::Running;
+        p->terminate();
+        p->waitForFinished(30000);
+        QFile again(dataFolder() + QStringLiteral("appdata.mwk"));
+        QVERIFY(again.open(QIODevice::ReadOnly));
+        const QByteArray after = again.readAll();
+        again.close();
+        ::umount2(folder.constData(), MNT_DETACH);
+        QVERIFY2(running || p->exitStatus() == QProcess::NormalExit, "the program crashed");
+        QCOMPARE(after, before);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartUnderLoad)
+#include "tst_StartUnderLoad.moc"
