@@ -2,7 +2,8 @@
 # Start-up of a user with years of data against an empty user: both users are
 # made with the program's own writers (bench_makeuser), then the real program
 # is started under Xvfb, the two users alternately, and the time from the start
-# to the first visible window ("Merkwerk", the main window) is taken.
+# to the first visible window (the main window "Merkwerk" or the notepad
+# "Notizblock", whichever the user left open) is taken.
 # Prints the medians and their ratio.
 # usage: bench/startup.sh <build folder> [runs per user, default 5]
 set -euo pipefail
@@ -18,8 +19,9 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Installed mode keeps its data under $XDG_DATA_HOME; the first start makes
-# the user "Default" with the data folder "data/".
+# Installed mode keeps its data under $XDG_DATA_HOME; a start without a user
+# list makes the user "Default" with the data folder "data/" and signs it in.
+# Every start begins that way (a signed-out user would meet the login window).
 for user in large empty; do
   mkdir -p "$work/$user/home" "$work/$user/share/Valdrix Software/Merkwerk/data"
 done
@@ -27,10 +29,15 @@ done
 echo "large user: $(du -sh "$work/large/share/Valdrix Software/Merkwerk/data" | cut -f1)" \
   "($(ls "$work/large/share/Valdrix Software/Merkwerk/data" | tr '\n' ' '))"
 
-display=":$(( 90 + RANDOM % 400 ))"
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# A free display number, chosen by the server itself.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 1 100); do
+for _ in $(seq 1 600); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+display=":$(head -n 1 "$work/display")"
+for _ in $(seq 1 600); do
   DISPLAY="$display" xdpyinfo >/dev/null 2>&1 && break
   sleep 0.05
 done
@@ -39,11 +46,13 @@ done
 start_once() {
   local user="$1"
   local t0 t1 pid
+  local app="$work/$user/share/Valdrix Software/Merkwerk"
+  rm -f "$app/users.mwk" "$app/handle.mwk" "$app/data/active.mwk"
   t0=$(date +%s%N)
   HOME="$work/$user/home" XDG_DATA_HOME="$work/$user/share" DISPLAY="$display" \
     QT_QPA_PLATFORM=xcb "$exe" >/dev/null 2>&1 &
   pid=$!
-  until DISPLAY="$display" xdotool search --onlyvisible --name '^Merkwerk$' >/dev/null 2>&1; do
+  until DISPLAY="$display" xdotool search --onlyvisible --name '^(Merkwerk|Notizblock)$' >/dev/null 2>&1; do
     if ! kill -0 "$pid" 2>/dev/null; then
       echo "the program ended before it showed a window" >&2
       exit 1
@@ -57,7 +66,7 @@ start_once() {
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 
-# One start each first: it writes the user list and the settings.
+# One start each first: file caches and the settings file.
 start_once large >/dev/null
 start_once empty >/dev/null
 large=()
