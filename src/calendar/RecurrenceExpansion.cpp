@@ -107,6 +107,10 @@ QList<QDateTime> OccurrenceStarts(const CalendarEvent& event, const QDateTime& f
     }
     const Recurrence& r = *event.RecurrenceInfo;
     const qint64 length = qMax<qint64>(0, event.Start.secsTo(event.Finish));
+    if (!(event.Start < to) ||
+        (r.Count == 0 && r.Finish.isValid() && r.Finish.addSecs(length) < from)) {
+        return starts;  // starts after the range, or ends before it
+    }
     QSet<QDateTime> removed(r.removed.cbegin(), r.removed.cend());
 
     const icalrecurrencetype rule = ical::RuleOf(event);

@@ -1,4 +1,5 @@
 #include <QFile>
+#include <QSignalSpy>
 #include <QTest>
 #include <cerrno>
 
@@ -10,6 +11,7 @@
 #include "storage/LoadWithRecovery.h"
 #include "storage/RecordFile.h"
 #include "storage/WriteFault.h"
+#include "support/LegacyText.h"
 #include "support/SessionFixture.h"
 #include "support/TestFiles.h"
 
@@ -65,6 +67,7 @@ class tst_Calendar : public QObject {
     void damagedFileWithBackup();
     void damagedFileWithoutBackup();
     void missingFileRunsLegacyImport();
+    void legacyImportThroughLoad();
 };
 
 void tst_Calendar::tenChangesOneSave() {
@@ -249,6 +252,47 @@ void tst_Calendar::missingFileRunsLegacyImport() {
     QVERIFY(f.calendar.storage().isEmpty());
     QCOMPARE(f.calendar.importedCount(), 0);
     QVERIFY(!f.timer->isActive());  // nothing changed, nothing to save
+}
+
+void tst_Calendar::legacyImportThroughLoad() {
+    CalendarFixture f;
+    f.session.HolidayState = 0;
+    // A "[v3.0]" year file with the state Sachsen and one entry on 3 October.
+    const QString version = QStringLiteral("[v3.0]");
+    QByteArray bytes = version.toLatin1() + "\r\n" + EncodeFor(version, "12").toLatin1() + "\r\n";
+    for (int m = 1; m <= 12; ++m) {
+        for (int d = 1; d <= 31; ++d) {
+            const bool entry = m == 10 && d == 3;
+            bytes +=
+                EncodeFor(version, entry ? QStringLiteral("Feier") : QString()).toLatin1() + "\r\n";
+            if (entry) {
+                bytes += EncodeFor(version, QStringLiteral("$0000FF")).toLatin1() + "\r\n";
+            }
+        }
+    }
+    QVERIFY(WriteBytes(f.session.dataFile(QStringLiteral("2015data.mwk")), bytes));
+    QSignalSpy state(&f.calendar, &Calendar::holidayStateImported);
+
+    QCOMPARE(f.calendar.Load_Calendar(), LoadOutcome::Missing);
+    QCOMPARE(f.calendar.importedCount(), 1);
+    QCOMPARE(f.session.HolidayState, 12);
+    QCOMPARE(state.count(), 1);
+    QCOMPARE(f.calendar.storage().withTaskIndex(0).size(), 1);
+    QCOMPARE(f.calendar.storage().withTaskIndex(0).first()->LabelColor, MakeRgb(255, 0, 0));
+    bool buss = false;  // the holidays follow the imported state
+    for (const CalendarEvent* e : f.calendar.storage().withTaskIndex(1)) {
+        buss |= e->Caption == QStringLiteral("Buß- und Bettag");
+    }
+    QVERIFY(buss);
+    // The import counts as a change: the file follows 10 s later, and from
+    // then on the import does not run again.
+    QVERIFY(f.timer->isActive());
+    f.timer->elapse();
+    QVERIFY(QFile::exists(f.file()));
+    f.calendar.storage().clear();
+    QCOMPARE(f.calendar.Load_Calendar(), LoadOutcome::Loaded);
+    QCOMPARE(f.calendar.importedCount(), 0);
+    QCOMPARE(f.calendar.storage().withTaskIndex(0).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(tst_Calendar)
