@@ -10,9 +10,9 @@
 
 #include "addressbook/AddressBook.h"
 #include "addressbook/AddressGroups.h"
-#include "addressbook/ui/AddressWizardParts.h"
 #include "core/Session.h"
 #include "core/ui/ReportErrors.h"
+#include "core/ui/WizardParts.h"
 #include "storage/Prompter.h"
 
 namespace mw {
@@ -35,7 +35,7 @@ TFormAddresses::TFormAddresses(AddressBook& book, QWidget* parent) : QDialog(par
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(AddressSidePanel(
+    outer->addWidget(WizardSidePanel(
         QStringLiteral("Adressen"),
         QStringLiteral("Verwalten Sie Ihre Adressen im virtuellen Adressbuch von Merkwerk."),
         this));
@@ -49,7 +49,7 @@ TFormAddresses::TFormAddresses(AddressBook& book, QWidget* parent) : QDialog(par
         m_fields[std::size_t(i)] = edit;
     }
 
-    right->addWidget(AddressStepLabel(QStringLiteral("1"), QStringLiteral("Name"), this));
+    right->addWidget(WizardStepLabel(QStringLiteral("1"), QStringLiteral("Name"), this));
     right->addWidget(
         new QLabel(QStringLiteral("Bitte geben Sie den Namen des Kontakts an."), this));
     auto* names = new QGridLayout;
@@ -59,7 +59,7 @@ TFormAddresses::TFormAddresses(AddressBook& book, QWidget* parent) : QDialog(par
     names->addWidget(m_fields[1], 1, 1);
     right->addLayout(names);
 
-    right->addWidget(AddressStepLabel(QStringLiteral("2"), QStringLiteral("Kontaktdaten"), this));
+    right->addWidget(WizardStepLabel(QStringLiteral("2"), QStringLiteral("Kontaktdaten"), this));
     auto* hint = new QLabel(QStringLiteral("Bitte geben Sie weitere Kontaktdaten an (nicht "
                                            "benötigte Felder können leer bleiben)."),
                             this);
@@ -86,7 +86,7 @@ TFormAddresses::TFormAddresses(AddressBook& book, QWidget* parent) : QDialog(par
     dataGrid->setColumnStretch(3, 2);
     right->addLayout(dataGrid);
 
-    right->addWidget(AddressStepLabel(QStringLiteral("3"), QStringLiteral("Registerkarte"), this));
+    right->addWidget(WizardStepLabel(QStringLiteral("3"), QStringLiteral("Registerkarte"), this));
     auto* groupRow = new QHBoxLayout;
     groupRow->addWidget(new QLabel(QStringLiteral("Kontakt einordnen in Registerkarte:"), this));
     m_register = new QComboBox(this);

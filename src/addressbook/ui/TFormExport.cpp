@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 
 #include "addressbook/AddressBook.h"
-#include "addressbook/ui/AddressWizardParts.h"
 #include "core/Session.h"
 #include "core/ui/ReportErrors.h"
+#include "core/ui/WizardParts.h"
 #include "storage/Prompter.h"
 
 namespace mw {
@@ -28,13 +28,13 @@ TFormExport::TFormExport(AddressBook& book, QWidget* parent) : QDialog(parent), 
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(AddressSidePanel(
+    outer->addWidget(WizardSidePanel(
         QStringLiteral("Export"),
         QStringLiteral("Exportieren Sie Ihr Adressbuch in das gängige CSV-Format."), this));
     auto* right = new QVBoxLayout;
     right->setContentsMargins(12, 12, 12, 12);
 
-    right->addWidget(AddressStepLabel(QStringLiteral("1"), QStringLiteral("Zieldatei"), this));
+    right->addWidget(WizardStepLabel(QStringLiteral("1"), QStringLiteral("Zieldatei"), this));
     right->addWidget(
         new QLabel(QStringLiteral("Bitte geben Sie die Zieldatei des Exports an."), this));
     auto* targetRow = new QHBoxLayout;
@@ -46,7 +46,7 @@ TFormExport::TFormExport(AddressBook& book, QWidget* parent) : QDialog(parent), 
     targetRow->addWidget(browse);
     right->addLayout(targetRow);
 
-    right->addWidget(AddressStepLabel(QStringLiteral("2"), QStringLiteral("Datenauswahl"), this));
+    right->addWidget(WizardStepLabel(QStringLiteral("2"), QStringLiteral("Datenauswahl"), this));
     right->addWidget(new QLabel(QStringLiteral("Zu exportierende Felder:"), this));
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(1);
@@ -66,7 +66,7 @@ TFormExport::TFormExport(AddressBook& book, QWidget* parent) : QDialog(parent), 
     grid->setColumnStretch(2, 1);
     right->addLayout(grid);
 
-    right->addWidget(AddressStepLabel(QStringLiteral("3"), QStringLiteral("Einstellungen"), this));
+    right->addWidget(WizardStepLabel(QStringLiteral("3"), QStringLiteral("Einstellungen"), this));
     right->addWidget(
         new QLabel(QStringLiteral("Bitte legen Sie weitere Exporteinstellungen fest."), this));
     auto* options = new QGridLayout;

@@ -10,9 +10,9 @@
 #include <QVBoxLayout>
 
 #include "addressbook/AddressBook.h"
-#include "addressbook/ui/AddressWizardParts.h"
 #include "core/Session.h"
 #include "core/ui/ReportErrors.h"
+#include "core/ui/WizardParts.h"
 #include "storage/Prompter.h"
 
 namespace mw {
@@ -33,12 +33,12 @@ TFormImport::TFormImport(AddressBook& book, QWidget* parent) : QDialog(parent), 
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(AddressSidePanel(
+    outer->addWidget(WizardSidePanel(
         QStringLiteral("Import"),
         QStringLiteral("Importieren Sie Adressen aus einer CSV-Datei in Ihr Adressbuch."), this));
     auto* right = new QVBoxLayout;
     right->setContentsMargins(12, 12, 12, 12);
-    right->addWidget(AddressStepLabel(QStringLiteral("1"), QStringLiteral("Feldzuweisung"), this));
+    right->addWidget(WizardStepLabel(QStringLiteral("1"), QStringLiteral("Feldzuweisung"), this));
     auto* text1 = new QLabel(QStringLiteral("Bitte weisen Sie den aus der CSV-Datei importierten "
                                             "Daten Zielfelder im Adressbuch von Merkwerk zu."),
                              this);
@@ -58,7 +58,7 @@ TFormImport::TFormImport(AddressBook& book, QWidget* parent) : QDialog(parent), 
     scroll->setWidget(rowsWidget);
     right->addWidget(scroll, 1);
 
-    right->addWidget(AddressStepLabel(QStringLiteral("2"), QStringLiteral("Registerkarte"), this));
+    right->addWidget(WizardStepLabel(QStringLiteral("2"), QStringLiteral("Registerkarte"), this));
     auto* text2 = new QLabel(QStringLiteral("Bitte legen Sie fest, anhand welches Feldes die "
                                             "importierten Kontakte alphabetisch eingeordnet "
                                             "werden sollen."),

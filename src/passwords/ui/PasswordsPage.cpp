@@ -17,12 +17,12 @@
 
 #include "core/Session.h"
 #include "core/ui/ReportErrors.h"
+#include "core/ui/WizardParts.h"
 #include "passwords/PasswordColumns.h"
 #include "passwords/SecretText.h"
 #include "passwords/ui/SecretClipboard.h"
 #include "passwords/ui/TFormGenerator.h"
 #include "passwords/ui/TFormPasswords.h"
-#include "passwords/ui/WizardParts.h"
 #include "platform/ShellOpener.h"
 
 namespace mw {
@@ -130,7 +130,7 @@ QWidget* PasswordsPage::buildLoginPanel() {
     m_c.Button_Passwoerter_Login->setDefault(true);
     row->addWidget(m_c.Button_Passwoerter_Login);
     v->addLayout(row);
-    m_c.Label_Passwoerter_Change = PasswordLinkLabel(QStringLiteral("Passwort ändern"), box);
+    m_c.Label_Passwoerter_Change = WizardLinkLabel(QStringLiteral("Passwort ändern"), box);
     m_c.Label_Passwoerter_Change->setObjectName(QStringLiteral("Label_Passwoerter_Change"));
     v->addWidget(m_c.Label_Passwoerter_Change, 0, Qt::AlignRight);
     outer->addWidget(box, 0, Qt::AlignHCenter);
@@ -176,7 +176,7 @@ QWidget* PasswordsPage::buildListPanel() {
         bar->addWidget(b);
     }
     bar->addStretch();
-    m_c.Label_Passwoerter_Logout = PasswordLinkLabel(QStringLiteral("Ausloggen"), panel);
+    m_c.Label_Passwoerter_Logout = WizardLinkLabel(QStringLiteral("Ausloggen"), panel);
     m_c.Label_Passwoerter_Logout->setObjectName(QStringLiteral("Label_Passwoerter_Logout"));
     bar->addWidget(m_c.Label_Passwoerter_Logout);
     v->addLayout(bar);

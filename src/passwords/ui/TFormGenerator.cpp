@@ -8,10 +8,10 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "core/ui/WizardParts.h"
 #include "passwords/PasswordGenerator.h"
 #include "passwords/SecretText.h"
 #include "passwords/ui/SecretClipboard.h"
-#include "passwords/ui/WizardParts.h"
 #include "storage/Prompter.h"
 
 namespace mw {
@@ -36,7 +36,7 @@ TFormGenerator::TFormGenerator(Prompter& prompter, SecretClipboard& clipboard, Q
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(PasswordSidePanel(
+    outer->addWidget(WizardSidePanel(
         QStringLiteral("Generator"),
         QStringLiteral("Der Passwortgenerator erstellt ein zufälliges Passwort nach Ihren "
                        "Vorgaben."),
@@ -45,7 +45,7 @@ TFormGenerator::TFormGenerator(Prompter& prompter, SecretClipboard& clipboard, Q
     right->setContentsMargins(12, 12, 12, 12);
 
     right->addWidget(
-        PasswordStepLabel(QStringLiteral("1"), QStringLiteral("Erlaubte Zeichen"), this));
+        WizardStepLabel(QStringLiteral("1"), QStringLiteral("Erlaubte Zeichen"), this));
     auto* l1 = new QLabel(
         QStringLiteral(
             "Bitte legen Sie Zeichen fest, die im neuen Passwort enthalten sein dürfen."),
@@ -57,7 +57,7 @@ TFormGenerator::TFormGenerator(Prompter& prompter, SecretClipboard& clipboard, Q
     right->addWidget(m_c.Edit_Chars);
     right->addSpacing(8);
 
-    right->addWidget(PasswordStepLabel(QStringLiteral("2"), QStringLiteral("Optionen"), this));
+    right->addWidget(WizardStepLabel(QStringLiteral("2"), QStringLiteral("Optionen"), this));
     auto* l2 =
         new QLabel(QStringLiteral("Bitte legen Sie Optionen zur Passwortgenerierung fest."), this);
     l2->setWordWrap(true);
@@ -82,8 +82,8 @@ TFormGenerator::TFormGenerator(Prompter& prompter, SecretClipboard& clipboard, Q
     m_c.Panel_Step3 = new QWidget(this);
     auto* s3 = new QVBoxLayout(m_c.Panel_Step3);
     s3->setContentsMargins(0, 0, 0, 0);
-    s3->addWidget(PasswordStepLabel(QStringLiteral("3"), QStringLiteral("Passwort generieren"),
-                                    m_c.Panel_Step3));
+    s3->addWidget(WizardStepLabel(QStringLiteral("3"), QStringLiteral("Passwort generieren"),
+                                  m_c.Panel_Step3));
     auto* l3 = new QLabel(QStringLiteral("Bitte klicken Sie die Schaltfläche an, um das Passwort "
                                          "nach Ihren Vorgaben zu generieren."),
                           m_c.Panel_Step3);
@@ -106,8 +106,7 @@ TFormGenerator::TFormGenerator(Prompter& prompter, SecretClipboard& clipboard, Q
     m_c.Edit_Result->setObjectName(QStringLiteral("Edit_Result"));
     m_c.Edit_Result->setReadOnly(true);
     r->addWidget(m_c.Edit_Result);
-    m_c.Label_Neu =
-        PasswordLinkLabel(QStringLiteral("Neues Passwort generieren"), m_c.Panel_Result);
+    m_c.Label_Neu = WizardLinkLabel(QStringLiteral("Neues Passwort generieren"), m_c.Panel_Result);
     m_c.Label_Neu->setObjectName(QStringLiteral("Label_Neu"));
     r->addWidget(m_c.Label_Neu);
     m_c.Panel_Result->hide();

@@ -13,10 +13,10 @@
 
 #include "core/Session.h"
 #include "core/ui/ReportErrors.h"
+#include "core/ui/WizardParts.h"
 #include "passwords/Passwoerter.h"
 #include "passwords/SecretText.h"
 #include "passwords/ui/TFormGenerator.h"
-#include "passwords/ui/WizardParts.h"
 #include "storage/Prompter.h"
 
 namespace mw {
@@ -43,7 +43,7 @@ TFormPasswords::TFormPasswords(Passwoerter& safe, TFormGenerator& generator, QWi
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
-    outer->addWidget(PasswordSidePanel(
+    outer->addWidget(WizardSidePanel(
         QStringLiteral("Passwörter"),
         QStringLiteral("Verwalten Sie Zugangsdaten und Passwörter in der Passwortdatenbank von "
                        "Merkwerk."),
@@ -62,7 +62,7 @@ TFormPasswords::TFormPasswords(Passwoerter& safe, TFormGenerator& generator, QWi
         right->addWidget(l);
     };
 
-    right->addWidget(PasswordStepLabel(QStringLiteral("1"), QStringLiteral("Titel"), this));
+    right->addWidget(WizardStepLabel(QStringLiteral("1"), QStringLiteral("Titel"), this));
     text(QStringLiteral("Bitte vergeben Sie einen max. 100 Zeichen langen Titel."));
     m_c.Edit_Title = line("Edit_Title", kTitleMax);
     right->addWidget(m_c.Edit_Title);
@@ -78,7 +78,7 @@ TFormPasswords::TFormPasswords(Passwoerter& safe, TFormGenerator& generator, QWi
     right->addWidget(m_c.Edit_URL);
     right->addSpacing(8);
 
-    right->addWidget(PasswordStepLabel(QStringLiteral("2"), QStringLiteral("Zugangsdaten"), this));
+    right->addWidget(WizardStepLabel(QStringLiteral("2"), QStringLiteral("Zugangsdaten"), this));
     text(QStringLiteral("Bitte geben Sie Benutzername und Passwort ein."));
     auto* grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Benutzername"), this), 0, 0);
@@ -97,7 +97,7 @@ TFormPasswords::TFormPasswords(Passwoerter& safe, TFormGenerator& generator, QWi
     right->addSpacing(8);
 
     right->addWidget(
-        PasswordStepLabel(QStringLiteral("3"), QStringLiteral("Gruppe (optional)"), this));
+        WizardStepLabel(QStringLiteral("3"), QStringLiteral("Gruppe (optional)"), this));
     m_c.ComboBox_Group = new QComboBox(this);
     m_c.ComboBox_Group->setObjectName(QStringLiteral("ComboBox_Group"));
     m_c.ComboBox_Group->setEditable(true);

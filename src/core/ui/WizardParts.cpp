@@ -1,4 +1,4 @@
-#include "addressbook/ui/AddressWizardParts.h"
+#include "core/ui/WizardParts.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -7,7 +7,7 @@
 
 namespace mw {
 
-QWidget* AddressSidePanel(const QString& heading, const QString& text, QWidget* parent) {
+QWidget* WizardSidePanel(const QString& title, const QString& text, QWidget* parent) {
     auto* panel = new QWidget(parent);
     panel->setObjectName(QStringLiteral("Panel_Side"));
     panel->setFixedWidth(170);
@@ -18,7 +18,7 @@ QWidget* AddressSidePanel(const QString& heading, const QString& text, QWidget* 
     auto* layout = new QVBoxLayout(panel);
     layout->setContentsMargins(14, 18, 10, 18);
     layout->setSpacing(10);
-    auto* head = new QLabel(heading, panel);
+    auto* head = new QLabel(title, panel);
     QFont f = head->font();
     f.setPointSize(12);
     f.setBold(true);
@@ -32,12 +32,21 @@ QWidget* AddressSidePanel(const QString& heading, const QString& text, QWidget* 
     return panel;
 }
 
-QLabel* AddressStepLabel(const QString& number, const QString& text, QWidget* parent) {
+QLabel* WizardStepLabel(const QString& number, const QString& text, QWidget* parent) {
     return new QLabel(
         QStringLiteral("<span style=\"font-size:15pt; color:#1659ab\"><b>%1</b></span>"
                        "&nbsp;&nbsp;<b>%2</b>")
             .arg(number, text.toHtmlEscaped()),
         parent);
+}
+
+QLabel* WizardLinkLabel(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(
+        QStringLiteral("<a href=\"#\" style=\"color:#1659ab\">%1</a>").arg(text.toHtmlEscaped()),
+        parent);
+    label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    label->setCursor(Qt::PointingHandCursor);
+    return label;
 }
 
 }  // namespace mw

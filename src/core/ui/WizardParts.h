@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+namespace mw {
+
+// Pieces of the modules' wizard windows.
+// The side panel: heading and text on the house's side colour.
+QWidget* WizardSidePanel(const QString& title, const QString& text, QWidget* parent);
+// A numbered step heading ("1  Titel").
+QLabel* WizardStepLabel(const QString& number, const QString& text, QWidget* parent);
+// A label that looks and acts like a link (blue, underlined, pointing hand).
+QLabel* WizardLinkLabel(const QString& text, QWidget* parent);
+
+}  // namespace mw
