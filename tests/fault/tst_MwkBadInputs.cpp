@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "MwkCommand.h"
+#include "addressbook/AddressGroups.h"
 
 namespace {
 
@@ -83,6 +84,10 @@ class TestMwkBadInputs : public QObject {
         for (const mw::FileExport& e : mw::Exporters()) {
             names << e.fileName;
         }
+        QStringList listWithoutCount;
+        for (const QString& group : mw::AddressGroups()) {
+            listWithoutCount << mw::GroupFileName(group).toLower();
+        }
         int runs = 0;
         QStringList problems;
         const auto check = [&](bool ok, const QString& what) {
@@ -108,8 +113,13 @@ class TestMwkBadInputs : public QObject {
                 const QString what = QStringLiteral("%1 (%2)").arg(name, kind);
                 const Run exported = Mwk({QStringLiteral("export"), path});
                 check(!exported.crashed, "export " + what + " crashed: " + exported.err);
-                // A file cut after a whole record is a shorter file, not a damaged one.
-                if (kind != QLatin1String("truncated")) {
+                // A file cut after a whole record is a shorter file, not a damaged one;
+                // a contact group has no count line, so an empty file or a bare header
+                // is an empty group.
+                const bool validWhenEmpty =
+                    listWithoutCount.contains(name) &&
+                    (kind == QLatin1String("empty") || kind == QLatin1String("header only"));
+                if (kind != QLatin1String("truncated") && !validWhenEmpty) {
                     check(
                         exported.status != 0 && !exported.err.isEmpty(),
                         QStringLiteral("export %1 gave status %2").arg(what).arg(exported.status));
