@@ -122,24 +122,10 @@ int main(int argc, char* argv[]) {
         QApplication::quit();
     });
 
-    mw::Startup startup(session, guard, formLogin);
-    switch (startup.run(QCoreApplication::applicationFilePath())) {
-        case mw::Startup::Result::Run:
-            break;
-        case mw::Startup::Result::ExitProgram:
-            return 0;
-        case mw::Startup::Result::EndImmediately:
-            return 0;
-    }
-
-    // The end of the start-up sequence: the reminder timer runs from now on.
-    reminders.startTimer();
-
-    // A second start asks this instance to show itself.
-    guard.listen([&formMain] { formMain.MessageReceiver(); });
-
     // End of the login session (session manager, SIGTERM, SIGINT, SIGHUP):
-    // the ordinary close (hides the window), then sign-out with clearing.
+    // the ordinary close (hides the window), then sign-out with clearing. It
+    // listens before the start-up signs a user in, so an end that comes while
+    // the data loads still signs out instead of leaving the in-use marker.
     mw::SignalSessionEndWatcher sessionEnd;
     sessionEnd.setHandler([&session, &formMain] {
         if (session.May_Close) {
@@ -150,6 +136,25 @@ int main(int argc, char* argv[]) {
         session.May_Close = true;
         QApplication::quit();
     });
+
+    mw::Startup startup(session, guard, formLogin);
+    switch (startup.run(QCoreApplication::applicationFilePath())) {
+        case mw::Startup::Result::Run:
+            break;
+        case mw::Startup::Result::ExitProgram:
+            return 0;
+        case mw::Startup::Result::EndImmediately:
+            return 0;
+    }
+    if (session.May_Close) {
+        return 0;  // the session ended during the start-up
+    }
+
+    // The end of the start-up sequence: the reminder timer runs from now on.
+    reminders.startTimer();
+
+    // A second start asks this instance to show itself.
+    guard.listen([&formMain] { formMain.MessageReceiver(); });
 
     return QApplication::exec();
 }
