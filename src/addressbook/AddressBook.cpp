@@ -78,6 +78,12 @@ void AddressBook::Add_Address(const QString& name, const QString& firstName, con
     rec.c_Internet = web;
     rec.c_Mail = mail;
     rec.c_Zusatz = remark;
+    appendToGroup(group, rec);
+}
+
+// Loads the group, appends the contact and writes the group file; a failed
+// write takes the contact out again. Logged only once the file is written.
+void AddressBook::appendToGroup(const QString& group, const TAddressDataRec& rec) {
     readGroup(group);
     m_contacts.push_back(rec);
     try {
@@ -186,17 +192,7 @@ void AddressBook::Move_Address(int index, const QString& nRange) {
 int AddressBook::finishEditor(int index, const TAddressDataRec& rec, const QString& group) {
     const QString target = GroupIndex(group) >= 0 ? group : m_group;
     if (index < 0 || index >= count()) {
-        readGroup(target);
-        m_contacts.push_back(rec);
-        try {
-            saveGroup();
-        } catch (...) {
-            m_contacts.pop_back();
-            emit changed();
-            throw;
-        }
-        emit changed();
-        m_session.Add_Verlauf(m_session.nowText(), kTyp, HeadLine(rec), QStringLiteral("erstellt"));
+        appendToGroup(target, rec);
         return count() - 1;
     }
     if (target == m_group) {

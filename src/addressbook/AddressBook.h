@@ -121,6 +121,7 @@ class AddressBook : public QObject, public Module {
   private:
     LoadOutcome readGroup(const QString& group);
     void saveGroup();
+    void appendToGroup(const QString& group, const TAddressDataRec& rec);
     // Removes contact `index` from the current group and saves it, then puts
     // `rec` at the end of `target` and saves that; on a failure the contact
     // goes back where it was.
