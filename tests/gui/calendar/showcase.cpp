@@ -4,6 +4,7 @@
 // (734 x 512 by default, the first size), and a file for a picture of the
 // window (then the program ends by itself).
 #include <QApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -113,6 +114,13 @@ int main(int argc, char* argv[]) {
     main.move(0, 0);
     main.show();
     main.resize(width, height);
+    // A sixth argument "hilfe": the pointer rests on the help picture.
+    if (args.size() > 5 && args[5] == QLatin1String("hilfe")) {
+        QTimer::singleShot(800, &app, [&] {
+            QEvent enter(QEvent::Enter);
+            QCoreApplication::sendEvent(ui.page()->helpPicture(), &enter);
+        });
+    }
     QTimer::singleShot(1500, &app, [&] {
         if (!picture.isEmpty()) {
             main.grab().save(picture);
