@@ -1156,7 +1156,7 @@ void CalendarView::paintYearLayout(QPainter& p, const Geometry& g) const {
         const QString oneLine = name + QLatin1Char(' ') + year;
         const QRect nameText = nameCell.adjusted(4, 0, -2, 0);
         // (A row is never lower than two lines: kMinYearRowHeight.)
-        if (p.fontMetrics().horizontalAdvance(oneLine) > nameText.width()) {
+        if (p.fontMetrics().elidedText(oneLine, Qt::ElideRight, nameText.width()) != oneLine) {
             p.drawText(nameText, Qt::AlignLeft | Qt::AlignVCenter,
                        p.fontMetrics().elidedText(name, Qt::ElideRight, nameText.width()) +
                            QLatin1Char('\n') + year);
