@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -509,33 +510,37 @@ CalendarView::Geometry CalendarView::geometry(const QSize& size) const {
 
 void CalendarView::updateScrollBar() {
     const Geometry g = geometry(size());
-    if (m_layout == Layout::Year) {
+    // Setting up a bar must not feed its old value (of the other layout) back
+    // into the offsets: the offsets are set here from the geometry.
+    const QSignalBlocker blockV(m_scroll);
+    const QSignalBlocker blockH(m_hscroll);
+    const bool year = m_layout == Layout::Year;
+    if (g.hRange > 0) {
+        m_hscroll->setGeometry(g.hScroll);
+        m_hscroll->setRange(0, g.hRange);
+        m_hscroll->setPageStep(year ? g.yearBody.width() : g.grid.width());
+        m_hscroll->setSingleStep(
+            std::max(1, year ? g.colsWidth / kYearColumns : g.daysWidth / g.dayCount));
+        m_hscroll->setValue(g.hOffset);
+        m_hOffset = g.hOffset;
+        m_hscroll->show();
+    } else {
+        m_hOffset = 0;
+        m_hscroll->hide();
+    }
+    if (year) {
         if (g.vRange > 0) {
             m_scroll->setGeometry(g.vScroll);
             m_scroll->setRange(0, g.vRange);
             m_scroll->setPageStep(g.yearBody.height());
             m_scroll->setSingleStep(std::max(1, g.rowsHeight / g.months));
             m_scroll->setValue(g.vOffset);
-            m_vOffset = m_scroll->value();
+            m_vOffset = g.vOffset;
             m_scroll->show();
         } else {
             m_vOffset = 0;
             m_scroll->hide();
         }
-    }
-    if (g.hRange > 0) {
-        m_hscroll->setGeometry(g.hScroll);
-        m_hscroll->setRange(0, g.hRange);
-        m_hscroll->setPageStep(g.grid.width());
-        m_hscroll->setSingleStep(std::max(1, g.daysWidth / g.dayCount));
-        m_hscroll->setValue(g.hOffset);
-        m_hOffset = m_hscroll->value();
-        m_hscroll->show();
-    } else {
-        m_hOffset = 0;
-        m_hscroll->hide();
-    }
-    if (m_layout == Layout::Year) {
         return;
     }
     const int visible = std::max(1, g.grid.height() / kSlotHeight);
@@ -543,6 +548,7 @@ void CalendarView::updateScrollBar() {
                           g.grid.height());
     m_scroll->setRange(0, std::max(0, kSlotsPerDay - visible));
     m_scroll->setPageStep(visible);
+    m_scroll->setSingleStep(1);
     m_scroll->setValue(std::clamp(m_firstSlot, 0, m_scroll->maximum()));
     m_firstSlot = m_scroll->value();
     m_scroll->show();
@@ -1556,6 +1562,19 @@ void CalendarView::keyPressEvent(QKeyEvent* event) {
             return;
         case Qt::Key_Delete:
             emit deleteRequested();
+            return;
+        case Qt::Key_Escape:
+            // Esc drops a drag under way: the event stays where it was.
+            if (m_drag == Drag::MoveEvent || m_drag == Drag::ResizeEvent ||
+                m_drag == Drag::Refused) {
+                m_drag = Drag::None;
+                m_dragStarted = false;
+                m_preview.reset();
+                unsetCursor();
+                update();
+                return;
+            }
+            QWidget::keyPressEvent(event);
             return;
         case Qt::Key_PageUp:
         case Qt::Key_PageDown: {

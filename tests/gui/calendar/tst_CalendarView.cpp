@@ -354,6 +354,43 @@ class tst_CalendarView : public QObject {
         QCOMPARE(view->items().at(0).rect, during);
     }
 
+    void escapeDropsTheDrag() {
+        const QDate d(2026, 3, 10);
+        const QString uid = store->post(Appointment(At(d), At(d), "x", true));
+        view->restoreViewMode(2, kToday);
+        const QRect before = view->items().at(0).rect;
+        const int step = view->dayCellRect(d.addDays(1)).left() - view->dayCellRect(d).left();
+        QSignalSpy dragged(view.get(), &CalendarView::eventDragged);
+        SendMouse(view.get(), QEvent::MouseButtonPress, before.center());
+        SendMouse(view.get(), QEvent::MouseMove, before.center() + QPoint(step, 0), Qt::NoButton);
+        QCOMPARE(view->items().at(0).rect, before.translated(step, 0));
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QCOMPARE(view->items().at(0).rect, before);
+        QCOMPARE(view->cursor().shape(), Qt::ArrowCursor);
+        SendMouse(view.get(), QEvent::MouseButtonRelease, before.center() + QPoint(step, 0),
+                  Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(dragged.count(), 0);
+        QCOMPARE(store->find(uid)->Start, At(d));
+    }
+
+    // The year planner's rows and the day layout's time slots share one
+    // scroll bar: going from a scrolled year to the week keeps the week's
+    // first slot.
+    void layoutsKeepTheirOwnScrolling() {
+        view->resize(530, 350);
+        view->restoreViewMode(2, kToday);
+        view->scrollToSlot(16);
+        view->restoreViewMode(0, kToday);
+        view->selectDays(QDate(2026, 11, 30), QDate(2026, 11, 30));
+        QTest::keyClick(view.get(), Qt::Key_Down);
+        QVERIFY(view->verticalOffset() > 0);
+        view->Wochenansicht();
+        QCOMPARE(view->firstVisibleSlot(), 16);
+        QCOMPARE(view->verticalOffset(), 0);
+        view->Jahresansicht();
+        QCOMPARE(view->firstMonth(), QDate(2026, 1, 1));
+    }
+
     void resizeShowsTheNewEnd() {
         const QDate d(2026, 3, 10);
         const QString uid = store->post(Appointment(At(d, 9), At(d, 10), "A"));
