@@ -6,17 +6,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <unistd.h>
-#include <csignal>
-
 #include "core/BackupAdmin.h"
 #include "core/UserList.h"
+#include "support/ProgramLauncher.h"
 #include "support/SessionFixture.h"
 #include "support/TestFiles.h"
+#include "support/VirtualDisplay.h"
 
 using namespace mw;
 using namespace mw::test;
@@ -24,8 +22,7 @@ using namespace mw::test;
 class TestPortableCopy : public QObject {
     Q_OBJECT
 
-    QProcess m_xvfb;
-    QString m_display;
+    VirtualDisplay m_display;
 
     static QStringList Everything(const QString& folder) {
         QStringList all;
@@ -38,49 +35,13 @@ class TestPortableCopy : public QObject {
         return all;
     }
 
-    // Whether the process has installed its SIGTERM handler.
-    static bool CatchesSigterm(qint64 pid) {
-        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-        if (!status.open(QIODevice::ReadOnly)) {
-            return false;
-        }
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("SigCgt:")) {
-                bool ok = false;
-                const qulonglong mask = line.mid(7).trimmed().toULongLong(&ok, 16);
-                return ok && (mask & (1ULL << (SIGTERM - 1)));
-            }
-        }
-        return false;
-    }
-
   private slots:
     void initTestCase() {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty()) {
+        if (!VirtualDisplay::Available()) {
             QSKIP("Xvfb is not installed");
         }
-        int n = 500 + int(::getpid() % 400);
-        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-               QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) {
-            ++n;
-        }
-        m_display = QStringLiteral(":%1").arg(n);
-        m_xvfb.start(xvfb, {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                            QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp")});
-        QVERIFY(m_xvfb.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-                                     m_xvfb.state() == QProcess::NotRunning,
-                                 20000);
-        QCOMPARE(m_xvfb.state(), QProcess::Running);
-    }
-
-    void cleanupTestCase() {
-        if (m_xvfb.state() != QProcess::NotRunning) {
-            m_xvfb.terminate();
-            m_xvfb.waitForFinished(5000);
-        }
+        QString why;
+        QVERIFY2(m_display.start(&why), qPrintable(why));
     }
 
     void exportedCopyStartsPortableAndWritesOnlyItsFolder() {
@@ -100,46 +61,20 @@ class TestPortableCopy : public QObject {
 
         // An empty, read-only home and runtime folder of its own.
         const QString home = place.path() + QStringLiteral("/home");
-        const QString runtime = place.path() + QStringLiteral("/run");
         QVERIFY(QDir().mkpath(home));
-        QVERIFY(QDir().mkpath(runtime));
-        QFile::setPermissions(
-            runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME",
-                                 "XDG_STATE_HOME", "SESSION_MANAGER"}) {
-            env.remove(QString::fromLatin1(name));
-        }
-        env.insert(QStringLiteral("HOME"), home);
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        QProcess p;
-        struct KillOnFailure {
-            QProcess& p;
-            ~KillOnFailure() {
-                if (p.state() != QProcess::NotRunning) {
-                    p.kill();
-                    p.waitForFinished(5000);
-                }
-            }
-        } guard{p};
-        p.setProcessEnvironment(env);
-        p.setWorkingDirectory(copy);
-        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(copy + QStringLiteral("mwerk_usb"), {});
+        ProgramLauncher program(QStringLiteral(MERKWERK_EXE), m_display.name());
+        QVERIFY(program.setPortableHome(home, place.path() + QStringLiteral("/run")));
+        QProcess& p = *program.start(copy + QStringLiteral("mwerk_usb"), copy);
         QVERIFY(p.waitForStarted(10000));
         // Signed in: the in-use marker beside the program.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copy + QStringLiteral("active.mwk")), 30000);
         // The end of the session is handled once the program catches SIGTERM.
-        QTRY_VERIFY_WITH_TIMEOUT(CatchesSigterm(p.processId()), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(ProgramLauncher::CatchesSigterm(p.processId()), 30000);
         QVERIFY(QFileInfo::exists(copy + QStringLiteral("handle.mwk")));
-        p.terminate();
-        QVERIFY(p.waitForFinished(20000));
-        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(p.exitCode(), 0);
+        int code = -1;
+        QVERIFY(ProgramLauncher::Stop(&p, code));
+        QCOMPARE(code, 0);
 
         QVERIFY(QFileInfo::exists(copy + QStringLiteral("appdata.mwk")));
         QVERIFY(!QFileInfo::exists(copy + QStringLiteral("active.mwk")));

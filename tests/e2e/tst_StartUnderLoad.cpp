@@ -7,120 +7,61 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/mount.h>
-#include <unistd.h>
+
+#include "support/ProgramLauncher.h"
+#include "support/VirtualDisplay.h"
+
+using namespace mw::test;
 
 class TestStartUnderLoad : public QObject {
     Q_OBJECT
 
-    QProcess m_xvfb;
-    QString m_display;
+    VirtualDisplay m_display;
     std::unique_ptr<QTemporaryDir> m_root;
-    QString m_home;      // HOME of the program
-    QString m_dataHome;  // XDG_DATA_HOME of the program
-    QList<QProcess*> m_running;
+    std::unique_ptr<ProgramLauncher> m_program;
 
-    QString appData() const { return m_dataHome + QStringLiteral("/Valdrix Software/Merkwerk/"); }
-    QString dataFolder() const { return appData() + QStringLiteral("data/"); }
-
-    QProcessEnvironment environment() const {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), m_home);
-        env.insert(QStringLiteral("XDG_DATA_HOME"), m_dataHome);
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home + QStringLiteral("/.config"));
-        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home + QStringLiteral("/run"));
-        env.insert(QStringLiteral("DISPLAY"), m_display);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.remove(QStringLiteral("SESSION_MANAGER"));
-        return env;
-    }
-
-    QProcess* start() {
-        auto* p = new QProcess(this);
-        p->setProcessEnvironment(environment());
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QStringLiteral(MERKWERK_EXE), {});
-        m_running << p;
-        return p;
-    }
+    QString dataFolder() const { return m_program->dataFolder(); }
+    QProcess* start() { return m_program->start(); }
 
     // A fresh home for one test: `name` is the folder the data lives under.
-    void freshHome(const QString& name) {
-        m_home = m_root->filePath(name);
-        m_dataHome = m_home + QStringLiteral("/.local/share");
-        QVERIFY(QDir().mkpath(m_home + QStringLiteral("/run")));
-        QFile::setPermissions(m_home + QStringLiteral("/run"), QFileDevice::ReadOwner |
-                                                                   QFileDevice::WriteOwner |
-                                                                   QFileDevice::ExeOwner);
-    }
+    void freshHome(const QString& name) { QVERIFY(m_program->setHome(m_root->filePath(name))); }
 
-    [[nodiscard]] bool stop(QProcess* p, int& exitCode) {
-        p->terminate();
-        if (!p->waitForFinished(60000) || p->exitStatus() != QProcess::NormalExit) {
-            return false;
-        }
-        exitCode = p->exitCode();
-        return true;
+    [[nodiscard]] static bool stop(QProcess* p, int& exitCode) {
+        return ProgramLauncher::Stop(p, exitCode, 60000);
     }
 
     // Starts once, waits until the user's data is loaded, ends normally.
     void startAndStop() {
         QProcess* p = start();
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dataFolder() + QStringLiteral("active.mwk")),
-                                 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_program->signedIn(), 60000);
         QCOMPARE(p->state(), QProcess::Running);
         int code = -1;
         QVERIFY(stop(p, code));
         QCOMPARE(code, 0);
         QVERIFY(QFileInfo::exists(dataFolder() + QStringLiteral("appdata.mwk")));
-        QVERIFY(!QFileInfo::exists(dataFolder() + QStringLiteral("active.mwk")));
+        QVERIFY(!m_program->signedIn());
     }
 
   private slots:
     void initTestCase() {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty()) {
+        if (!VirtualDisplay::Available()) {
             QSKIP("Xvfb is not installed");
         }
-        int n = 500 + int(::getpid() % 400);
-        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-               QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(n))) {
-            ++n;
-        }
-        m_display = QStringLiteral(":%1").arg(n);
-        m_xvfb.start(xvfb, {m_display, QStringLiteral("-screen"), QStringLiteral("0"),
-                            QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp")});
-        QVERIFY(m_xvfb.waitForStarted(10000));
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-                                     m_xvfb.state() == QProcess::NotRunning,
-                                 20000);
-        QCOMPARE(m_xvfb.state(), QProcess::Running);
+        QString why;
+        QVERIFY2(m_display.start(&why), qPrintable(why));
         m_root = std::make_unique<QTemporaryDir>();
         QVERIFY(m_root->isValid());
+        m_program =
+            std::make_unique<ProgramLauncher>(QStringLiteral(MERKWERK_EXE), m_display.name());
     }
 
-    void cleanup() {
-        for (QProcess* p : std::as_const(m_running)) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(10000);
-            }
-        }
-        qDeleteAll(m_running);
-        m_running.clear();
-    }
+    void cleanup() { m_program->killAll(); }
 
-    void cleanupTestCase() {
-        if (m_xvfb.state() != QProcess::NotRunning) {
-            m_xvfb.terminate();
-            m_xvfb.waitForFinished(5000);
-        }
-    }
+    void cleanupTestCase() { m_program.reset(); }
 
     // Many starts at the same moment: exactly one keeps running, every other
     // ends by itself with status 0.
@@ -150,8 +91,7 @@ class TestStartUnderLoad : public QObject {
             }
         }
         QCOMPARE(running.size(), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dataFolder() + QStringLiteral("active.mwk")),
-                                 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_program->signedIn(), 60000);
         // Still the one after a while: nobody waits to take over.
         QTest::qWait(2000);
         QCOMPARE(running.first()->state(), QProcess::Running);
@@ -165,8 +105,7 @@ class TestStartUnderLoad : public QObject {
     void restartAfterKill() {
         freshHome(QStringLiteral("killed"));
         QProcess* first = start();
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dataFolder() + QStringLiteral("active.mwk")),
-                                 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_program->signedIn(), 60000);
         first->kill();
         QVERIFY(first->waitForFinished(10000));
         QProcess* second = start();
@@ -185,8 +124,8 @@ class TestStartUnderLoad : public QObject {
         freshHome(QStringLiteral("verlinkt"));
         const QString elsewhere = m_root->filePath(QStringLiteral("anderswo/Daten ä"));
         QVERIFY(QDir().mkpath(elsewhere));
-        QVERIFY(QDir().mkpath(m_home + QStringLiteral("/.local")));
-        QVERIFY(QFile::link(elsewhere, m_dataHome));
+        QVERIFY(QDir().mkpath(m_program->home() + QStringLiteral("/.local")));
+        QVERIFY(QFile::link(elsewhere, m_program->dataHome()));
         startAndStop();
         QVERIFY(QFileInfo::exists(elsewhere +
                                   QStringLiteral("/Valdrix Software/Merkwerk/data/appdata.mwk")));

@@ -1,48 +1,57 @@
 #include <QCoreApplication>
 #include <QTextStream>
+#include <array>
 
 #include "MwkCommand.h"
+
+namespace {
+
+// A command of the tool: its name, its arguments as the usage text shows
+// them, and what runs it (returns the exit status).
+struct Command {
+    const char* name;
+    const char* usage;
+    int (*run)(const QStringList& args);
+};
+
+// In the order the usage text lists them.
+constexpr std::array kCommands{
+    Command{"encode", "[--key KEY]", mw::RunEncode},
+    Command{"decode", "[--key KEY] [--version V]", mw::RunDecode},
+    Command{"dump", "DATEI [--key KEY]", mw::RunDump},
+    Command{"export", "DATEI", mw::RunExport},
+    Command{"agenda", "DATEI [--count N] [--from YYYY-MM-DDTHH:MM:SS]", mw::RunAgenda},
+    Command{"csv-import", "ORDNER CSVDATEI [--register FELD]", mw::RunCsvImport},
+    Command{"csv-export", "ORDNER CSVDATEI", mw::RunCsvExport},
+    Command{"generate", "[--length N] [--chars ZEICHEN] [--count M]", mw::RunGenerate},
+    Command{"backup", "ORDNER ZIEL", mw::RunBackup},
+    Command{"restore", "ZIEL ORDNER", mw::RunRestore},
+    Command{"holidays", "JAHR LAND", mw::RunHolidays},
+    Command{"calendar-import", "ORDNER", mw::RunCalendarImport},
+};
+
+// Every command's usage line, the first after "Aufruf:", the others below it.
+int PrintUsage() {
+    QTextStream err(stderr);
+    bool first = true;
+    for (const Command& c : kCommands) {
+        err << (first ? "Aufruf: " : "       ") << "mwk " << c.name << ' ' << c.usage << '\n';
+        first = false;
+    }
+    return 2;
+}
+
+}  // namespace
 
 // mwk: reads and writes Merkwerk's data files without the program.
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
-    const QString command = args.isEmpty() ? QString() : args.takeFirst();
-    if (command == QLatin1String("encode"))
-        return mw::RunEncode(args);
-    if (command == QLatin1String("decode"))
-        return mw::RunDecode(args);
-    if (command == QLatin1String("dump"))
-        return mw::RunDump(args);
-    if (command == QLatin1String("export"))
-        return mw::RunExport(args);
-    if (command == QLatin1String("agenda"))
-        return mw::RunAgenda(args);
-    if (command == QLatin1String("csv-import"))
-        return mw::RunCsvImport(args);
-    if (command == QLatin1String("csv-export"))
-        return mw::RunCsvExport(args);
-    if (command == QLatin1String("generate"))
-        return mw::RunGenerate(args);
-    if (command == QLatin1String("backup"))
-        return mw::RunBackup(args);
-    if (command == QLatin1String("restore"))
-        return mw::RunRestore(args);
-    if (command == QLatin1String("holidays"))
-        return mw::RunHolidays(args);
-    if (command == QLatin1String("calendar-import"))
-        return mw::RunCalendarImport(args);
-    QTextStream(stderr) << "Aufruf: mwk encode [--key KEY]\n"
-                           "       mwk decode [--key KEY] [--version V]\n"
-                           "       mwk dump DATEI [--key KEY]\n"
-                           "       mwk export DATEI\n"
-                           "       mwk agenda DATEI [--count N] [--from YYYY-MM-DDTHH:MM:SS]\n"
-                           "       mwk csv-import ORDNER CSVDATEI [--register FELD]\n"
-                           "       mwk csv-export ORDNER CSVDATEI\n"
-                           "       mwk generate [--length N] [--chars ZEICHEN] [--count M]\n"
-                           "       mwk backup ORDNER ZIEL\n"
-                           "       mwk restore ZIEL ORDNER\n"
-                           "       mwk holidays JAHR LAND\n"
-                           "       mwk calendar-import ORDNER\n";
-    return 2;
+    const QString name = args.isEmpty() ? QString() : args.takeFirst();
+    for (const Command& c : kCommands) {
+        if (name == QLatin1String(c.name)) {
+            return c.run(args);
+        }
+    }
+    return PrintUsage();
 }

@@ -8,9 +8,8 @@ class QVBoxLayout;
 
 namespace mw {
 
-// The pieces the calendar's wizard windows share: the blue side panel with
-// its heading and text, and a numbered step with heading and hint.
-QWidget* MakeSidePanel(QWidget* parent, const QString& heading, const QString& text);
+// A piece the calendar's wizard windows share (their side panel is the
+// modules' WizardSidePanel): a numbered step with heading and hint.
 void AddStep(QVBoxLayout* layout, const QString& number, const QString& heading,
              const QString& hint);
 

@@ -19,6 +19,7 @@
 #include "calendar/ui/EditorParts.h"
 #include "calendar/ui/EventTexts.h"
 #include "core/Session.h"
+#include "core/ui/WizardParts.h"
 #include "storage/Clock.h"
 #include "storage/Prompter.h"
 #include "storage/ValueText.h"
@@ -30,10 +31,11 @@ TFormBirthdays::TFormBirthdays(Session& session, CalendarView& view, QWidget* pa
     setWindowTitle(QStringLiteral("Geburts-/Jahrestage"));
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(MakeSidePanel(
-        this, QStringLiteral("Geburts- und Jahrestage"),
+    outer->addWidget(WizardSidePanel(
+        QStringLiteral("Geburts- und Jahrestage"),
         QStringLiteral("Speichern Sie Geburts- und Jahrestage, die Sie optional mit einer "
-                       "Erinnerung verknüpfen können.")));
+                       "Erinnerung verknüpfen können."),
+        this));
     auto* right = new QVBoxLayout;
     right->setContentsMargins(12, 12, 12, 12);
     AddStep(right, QStringLiteral("1"), QStringLiteral("Beschreibung"),

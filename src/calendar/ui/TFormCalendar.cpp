@@ -20,6 +20,7 @@
 #include "calendar/ui/EditorParts.h"
 #include "calendar/ui/EventTexts.h"
 #include "core/Session.h"
+#include "core/ui/WizardParts.h"
 #include "storage/Clock.h"
 
 namespace mw {
@@ -56,10 +57,11 @@ TFormCalendar::TFormCalendar(Session& session, CalendarView& view, QWidget* pare
     setWindowTitle(QStringLiteral("Kalender"));
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(MakeSidePanel(
-        this, QStringLiteral("Kalender"),
+    outer->addWidget(WizardSidePanel(
+        QStringLiteral("Kalender"),
         QStringLiteral("Speichern Sie Termine, die Sie optional mit einer Erinnerung verknüpfen "
-                       "können.")));
+                       "können."),
+        this));
     auto* right = new QVBoxLayout;
     right->setContentsMargins(12, 12, 12, 12);
     m_pages = new QStackedWidget(this);

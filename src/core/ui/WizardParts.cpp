@@ -24,6 +24,7 @@ QWidget* WizardSidePanel(const QString& title, const QString& text, QWidget* par
     f.setBold(true);
     head->setFont(f);
     head->setStyleSheet(QStringLiteral("color: %1;").arg(kTitleBlue.name()));
+    head->setWordWrap(true);  // a long heading ("Geburts- und Jahrestage") takes two lines
     layout->addWidget(head);
     auto* body = new QLabel(text, panel);
     body->setWordWrap(true);

@@ -18,6 +18,17 @@
 #include <functional>
 #include <memory>
 
+#include "addressbook/AddressBook.h"
+#include "addressbook/AddressFile.h"
+#include "addressbook/ui/AddressPage.h"
+#include "addressbook/ui/AddressUi.h"
+#include "addressbook/ui/TFormAddresses.h"
+#include "calendar/Calendar.h"
+#include "calendar/ICalendarFile.h"
+#include "calendar/ui/CalendarPage.h"
+#include "calendar/ui/CalendarUi.h"
+#include "calendar/ui/CalendarView.h"
+#include "calendar/ui/TFormCalendar.h"
 #include "core/Session.h"
 #include "core/UserAdmin.h"
 #include "core/UserList.h"
@@ -30,6 +41,12 @@
 #include "notes/ui/NotesUi.h"
 #include "notes/ui/TFormClipboard.h"
 #include "notes/ui/TFormNote.h"
+#include "passwords/Passwoerter.h"
+#include "passwords/PasswordFile.h"
+#include "passwords/ui/PasswordsPage.h"
+#include "passwords/ui/PasswordsUi.h"
+#include "passwords/ui/TFormPasswords.h"
+#include "platform/Wallpaper.h"
 #include "reminders/ReminderList.h"
 #include "reminders/ui/ReminderAlarm.h"
 #include "reminders/ui/RemindersPage.h"
@@ -39,10 +56,16 @@
 #include "reminders/ui/TFormRemind.h"
 #include "storage/RecordFile.h"
 #include "storage/WriteFault.h"
+#include "support/DesktopNotifierStub.h"
 #include "support/ScriptedLoginDialog.h"
 #include "support/SessionFixture.h"
 #include "support/SoundPlayerStub.h"
 #include "support/TestFiles.h"
+#include "todo/Todo.h"
+#include "todo/TodoFile.h"
+#include "todo/ui/TFormTodo.h"
+#include "todo/ui/TodoPage.h"
+#include "todo/ui/TodoUi.h"
 
 using namespace mw;
 using namespace mw::test;
@@ -51,15 +74,28 @@ namespace {
 
 const QDateTime kNow(QDate(2026, 6, 3), QTime(9, 30, 0));
 const QString kHistoryFile = QStringLiteral("hisdata.mwk");
+const QString kMaster = QStringLiteral("Zugang!42");
+const QDate kDay(2026, 6, 4);
 
-// The program of a signed-in user "Anna" with the reminders and notes wired in.
+struct NoWallpaper : Wallpaper {
+    bool setWallpaper(const QString&) override { return true; }
+};
+
+// The program of a signed-in user "Anna" with every module wired in (the
+// password safe logged in).
 struct Program : SessionFixture {
     SoundPlayerStub sound;
+    DesktopNotifierStub notifier;
+    NoWallpaper wallpaper;
     TFormMain main{session};
     ScriptedLoginDialog login;
     UserAdmin admin{session, login};
     std::unique_ptr<RemindersUi> reminders;
     std::unique_ptr<NotesUi> notes;
+    std::unique_ptr<TodoUi> todo;
+    std::unique_ptr<AddressUi> addresses;
+    std::unique_ptr<PasswordsUi> passwords;
+    std::unique_ptr<CalendarUi> calendar;
 
     Program() : SessionFixture(kNow) {
         session.AppData_Path = dir.path() + QStringLiteral("/app/");
@@ -72,16 +108,28 @@ struct Program : SessionFixture {
         admin.Save_Users();
         reminders = std::make_unique<RemindersUi>(session, main, &sound);
         notes = std::make_unique<NotesUi>(session, main);
+        todo = std::make_unique<TodoUi>(session, main, &notifier);
+        addresses = std::make_unique<AddressUi>(session, main, nullptr);
+        passwords = std::make_unique<PasswordsUi>(session, main, nullptr);
+        calendar = std::make_unique<CalendarUi>(session, main, &wallpaper);
         session.Load_Data();
+        passwords->safe().login(kMaster);  // the first login writes the file
         // every module's file as the user's earlier sessions left it
         list().Save_Erinnerungen();
         notes->notizen().Save_Notizen();
         notes->ideen().Save_Ideen();
         notes->notepad().Save_Clipboard();
+        todo->todo().Save_Todo();
+        addresses->book().Save_Addresses();
+        calendar->calendar().Save_Calendar();
         session.Save_Verlauf();
     }
     ~Program() {
         TestWriteFault() = nullptr;
+        calendar.reset();
+        passwords.reset();
+        addresses.reset();
+        todo.reset();
         notes.reset();
         reminders.reset();
     }
@@ -106,6 +154,48 @@ struct Program : SessionFixture {
         v.category = category;
         v.desktop = false;
         return notes->notizen().storeFromEditor(v, QSize(1024, 768));
+    }
+    void addTask(const QString& title) {
+        TodoTask t;
+        t.text = TodoTask::ComposeText(title, QString());
+        todo->todo().append(t);
+        todo->todo().Save_Todo();
+    }
+    void addContact(const QString& name) {
+        TAddressDataRec rec;
+        rec.c_Name = name;
+        addresses->book().finishEditor(-1, rec, QStringLiteral("AB"));
+    }
+    void addEntry(const QString& title) {
+        passwords->safe().finishEditor(
+            {title, {}, {}, QStringLiteral("anna"), QStringLiteral("G3heim!"), {}}, -1);
+    }
+    // An event from 9 to 10 o'clock on kDay, selected in the day view.
+    void addEvent(const QString& caption) {
+        CalendarEvent e;
+        e.Caption = e.Message = caption;
+        e.Start = QDateTime(kDay, QTime(9, 0));
+        e.Finish = QDateTime(kDay, QTime(10, 0));
+        EventStore& store = calendar->calendar().storage();
+        const QString uid = store.post(e);
+        calendar->calendar().Save_Calendar();
+        CalendarView& view = calendar->page()->view();
+        view.restoreViewMode(2, kDay);
+        view.setSelection(e.Start, e.Finish);
+        for (const CalendarOccurrence& o : store.occurrences(kDay, kDay)) {
+            if (o.uid == uid) {
+                view.selectEvent(o);
+            }
+        }
+    }
+    // The appointment editor, open, takes `text` and finishes; the deferred
+    // save then runs, as its timer would a little later.
+    void finishAppointment(const QString& text) {
+        TFormCalendar& editor = calendar->page()->appointmentEditor();
+        editor.Memo_Beschreibung->setPlainText(text);
+        editor.Button_WeiterClick();
+        editor.Button_WeiterClick();
+        calendar->calendar().Timer_CalendarTimer();
     }
     static void select(QTreeWidget* view, const QString& text) {
         const QList<QTreeWidgetItem*> found =
@@ -151,6 +241,26 @@ QByteArray NotepadMemory(Program& p) {
     return w.content();
 }
 
+QByteArray TodoMemory(Program& p) {
+    RecordWriter w(p.file(kTodoFileName));
+    WriteTodo(w, p.todo->todo().tasks(), p.todo->todo().view());
+    return w.content();
+}
+QByteArray AddressMemory(Program& p) {
+    AddressBook& book = p.addresses->book();
+    RecordWriter w(book.groupPath(book.currentGroup()));
+    WriteAddresses(w, book.contacts());
+    return w.content();
+}
+QByteArray PasswordMemory(Program& p) {
+    RecordWriter w(p.file(kPasswordFileName));
+    WritePasswoerter(w, kMaster, p.passwords->safe().entries());
+    return w.content();
+}
+QByteArray CalendarMemory(Program& p) {
+    return WriteCalendarText(p.calendar->calendar().storage(), p.clock.now());
+}
+
 struct Operation {
     QString name;
     QString file;  // the module's file
@@ -161,7 +271,16 @@ struct Operation {
     // A failing module file keeps the change in memory (the timer's and live
     // edits' changes; the next save writes them) instead of putting it back.
     bool keepsChange = false;
+    // The history entry is written with the change, before the module's file
+    // (the timer's firing; the calendar's deferred save).
+    bool logsFirst = false;
 };
+
+// The history title of a calendar event from 9 to 10 o'clock on kDay.
+QString EventTitle(const QString& caption) {
+    return kDay.toString(QStringLiteral("dd.MM.yyyy 09:00:00 - ")) +
+           kDay.toString(QStringLiteral("dd.MM.yyyy 10:00:00, ")) + caption;
+}
 
 const QList<Operation>& Operations() {
     static const QList<Operation> operations = {
@@ -267,7 +386,7 @@ const QList<Operation>& Operations() {
         {QStringLiteral("reminder fire"), QStringLiteral("remdata.mwk"), ReminderMemory,
          [](Program& p) { p.addReminder(QStringLiteral("Jetzt"), kNow); },
          [](Program& p) { p.reminders->alarm().Timer_ErinnerungenTimer(); },
-         QStringLiteral("Jetzt/erinnert"), true},
+         QStringLiteral("Jetzt/erinnert"), true, true},
         {QStringLiteral("reminder snooze"), QStringLiteral("remdata.mwk"), ReminderMemory,
          [](Program& p) { p.addReminder(QStringLiteral("Später"), kNow.addDays(1)); },
          [](Program& p) {
@@ -298,6 +417,109 @@ const QList<Operation>& Operations() {
              p.notes->notepad().Timer_SaveTimer();
          },
          QString(), true},
+        {QStringLiteral("task create"), kTodoFileName, TodoMemory, [](Program&) {},
+         [](Program& p) {
+             TFormTodo& editor = p.todo->editor();
+             editor.showNew();
+             editor.controls().Edit_Titel->setText(QStringLiteral("Steuer"));
+             editor.Button_WeiterClick();
+             editor.Button_WeiterClick();
+         },
+         QStringLiteral("Steuer/erstellt")},
+        {QStringLiteral("task edit"), kTodoFileName, TodoMemory,
+         [](Program& p) { p.addTask(QStringLiteral("Alt")); },
+         [](Program& p) {
+             TFormTodo& editor = p.todo->editor();
+             editor.showChange(0);
+             editor.controls().Edit_Titel->setText(QStringLiteral("Neu"));
+             editor.Button_WeiterClick();
+             editor.Button_WeiterClick();
+         },
+         QStringLiteral("Neu/geändert")},
+        {QStringLiteral("task delete"), kTodoFileName, TodoMemory,
+         [](Program& p) { p.addTask(QStringLiteral("Weg")); },
+         [](Program& p) {
+             p.todo->page()->selectRow(0);
+             p.todo->page()->Button_LoeschenClick();
+         },
+         QStringLiteral("Weg/gelöscht")},
+        {QStringLiteral("contact create"), QStringLiteral("ABdata.mwk"), AddressMemory,
+         [](Program&) {},
+         [](Program& p) {
+             TFormAddresses& editor = p.addresses->editor();
+             editor.prepareNew();
+             editor.field(0)->setText(QStringLiteral("Albers"));
+             editor.Button_FertigClick();
+         },
+         QStringLiteral("Albers/erstellt")},
+        {QStringLiteral("contact edit"), QStringLiteral("ABdata.mwk"), AddressMemory,
+         [](Program& p) { p.addContact(QStringLiteral("Albers")); },
+         [](Program& p) {
+             TFormAddresses& editor = p.addresses->editor();
+             editor.prepareEdit(0);
+             editor.field(1)->setText(QStringLiteral("Bea"));
+             editor.Button_FertigClick();
+         },
+         QStringLiteral("Albers, Bea/geändert")},
+        {QStringLiteral("contact delete"), QStringLiteral("ABdata.mwk"), AddressMemory,
+         [](Program& p) { p.addContact(QStringLiteral("Berger")); },
+         [](Program& p) {
+             p.addresses->page()->selectContact(0);
+             p.addresses->page()->Button_LoeschenClick();
+         },
+         QStringLiteral("Berger/gelöscht")},
+        {QStringLiteral("password entry create"), kPasswordFileName, PasswordMemory,
+         [](Program&) {},
+         [](Program& p) {
+             TFormPasswords& editor = p.passwords->editor();
+             editor.showNew();
+             editor.controls().Edit_Title->setText(QStringLiteral("Bank"));
+             editor.controls().Edit_Username->setText(QStringLiteral("anna"));
+             editor.controls().Edit_Password->setText(QStringLiteral("G3heim!"));
+             editor.Button_FertigClick();
+         },
+         QStringLiteral("Bank/erstellt")},
+        {QStringLiteral("password entry edit"), kPasswordFileName, PasswordMemory,
+         [](Program& p) { p.addEntry(QStringLiteral("Bank")); },
+         [](Program& p) {
+             TFormPasswords& editor = p.passwords->editor();
+             editor.showChange(0);
+             editor.controls().Edit_Title->setText(QStringLiteral("Sparkasse"));
+             editor.Button_FertigClick();
+         },
+         QStringLiteral("Sparkasse/geändert")},
+        {QStringLiteral("password entry delete"), kPasswordFileName, PasswordMemory,
+         [](Program& p) { p.addEntry(QStringLiteral("Bank")); },
+         [](Program& p) {
+             p.passwords->page()->selectRow(0);
+             p.passwords->page()->deleteEntry();
+         },
+         QStringLiteral("Bank/gelöscht")},
+        {QStringLiteral("calendar event create"), kCalendarFileName, CalendarMemory,
+         [](Program& p) {
+             CalendarView& view = p.calendar->page()->view();
+             view.restoreViewMode(2, kDay);
+             view.setSelection(QDateTime(kDay, QTime(9, 0)), QDateTime(kDay, QTime(10, 0)));
+         },
+         [](Program& p) {
+             p.calendar->page()->mTerminClick();
+             p.finishAppointment(QStringLiteral("Arzt"));
+         },
+         EventTitle(QStringLiteral("Arzt")) + QStringLiteral("/erstellt"), true, true},
+        {QStringLiteral("calendar event change"), kCalendarFileName, CalendarMemory,
+         [](Program& p) { p.addEvent(QStringLiteral("Alt")); },
+         [](Program& p) {
+             p.calendar->page()->viewDoubleClick();
+             p.finishAppointment(QStringLiteral("Neu"));
+         },
+         EventTitle(QStringLiteral("Neu")) + QStringLiteral("/geändert"), true, true},
+        {QStringLiteral("calendar event delete"), kCalendarFileName, CalendarMemory,
+         [](Program& p) { p.addEvent(QStringLiteral("Weg")); },
+         [](Program& p) {
+             p.calendar->page()->deleteSelected();
+             p.calendar->calendar().Timer_CalendarTimer();
+         },
+         EventTitle(QStringLiteral("Weg")) + QStringLiteral("/gelöscht"), true, true},
     };
     return operations;
 }
@@ -374,8 +596,7 @@ class TestFailedWrites : public QObject {
             } else {
                 QCOMPARE(memory, diskBefore);  // put back as it was
             }
-            const bool firing = op.name == QLatin1String("reminder fire");
-            QCOMPARE(p.session.history().entries().size(), entriesBefore + (firing ? 1 : 0));
+            QCOMPARE(p.session.history().entries().size(), entriesBefore + (op.logsFirst ? 1 : 0));
         }
     }
 
