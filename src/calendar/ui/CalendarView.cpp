@@ -1,11 +1,13 @@
 #include "calendar/ui/CalendarView.h"
 
+#include <QFontMetrics>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -54,6 +56,46 @@ QFont SmallFont(int pointSize) {
     return f;
 }
 
+// The lines of `text` for a box `width` wide and `maxLines` high: broken at
+// spaces; a word wider than the box and the last line that fits are cut
+// with an ellipsis, so no letter is cut in half.
+QStringList WrapElided(const QString& text, const QFontMetrics& fm, int width, int maxLines) {
+    QStringList out;
+    // Too narrow for a letter and the ellipsis: no text at all.
+    if (width < fm.horizontalAdvance(QStringLiteral("W\u2026"))) {
+        return out;
+    }
+    const QStringList paragraphs = QString(text)
+                                       .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                                       .split(QLatin1Char('\n'));
+    bool cut = false;
+    for (const QString& paragraph : paragraphs) {
+        QString line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (fm.horizontalAdvance(joined) <= width) {
+                line = joined;
+                continue;
+            }
+            if (!line.isEmpty()) {
+                out.append(line);
+            }
+            line = fm.horizontalAdvance(word) <= width ? word
+                                                       : fm.elidedText(word, Qt::ElideRight, width);
+        }
+        out.append(line);
+        if (out.size() > maxLines) {
+            cut = true;
+            break;
+        }
+    }
+    if (out.size() > maxLines || cut) {
+        out = out.mid(0, std::max(1, maxLines));
+        out.last() = fm.elidedText(out.last() + QStringLiteral(" \u2026"), Qt::ElideRight, width);
+    }
+    return out;
+}
+
 }  // namespace
 
 struct CalendarView::Geometry {
@@ -73,21 +115,28 @@ struct CalendarView::Geometry {
     int dayCount = 1;
     int firstSlot = 0;
     std::vector<std::pair<CalendarOccurrence, int>> allDayLanes;  // item, lane
-    // Year layout.
+    // Year layout: the visible header and body; the columns and rows as a
+    // whole (scrolled by hOffset / vOffset).
     int months = 12;
+    int nameWidth = kMonthColumnWidth;
     QRect yearHeader;
     QRect yearBody;
+    int colsLeft = 0;
+    int colsWidth = 0;
+    int rowsTop = 0;
+    int rowsHeight = 0;
+    int vOffset = 0;
+    int vRange = 0;
+    QRect vScroll;
 
     int dayX(int i) const { return daysLeft + int(std::lround(double(i) * daysWidth / dayCount)); }
     int slotY(double slot) const {
         return grid.top() + int(std::lround((slot - firstSlot) * kSlotHeight));
     }
     int colX(int c) const {
-        return yearBody.left() + int(std::lround(double(c) * yearBody.width() / kYearColumns));
+        return colsLeft + int(std::lround(double(c) * colsWidth / kYearColumns));
     }
-    int rowY(int r) const {
-        return yearBody.top() + int(std::lround(double(r) * yearBody.height() / months));
-    }
+    int rowY(int r) const { return rowsTop + int(std::lround(double(r) * rowsHeight / months)); }
 };
 
 CalendarView::CalendarView(EventStore& store, QWidget* parent)
@@ -98,7 +147,7 @@ CalendarView::CalendarView(EventStore& store, QWidget* parent)
     m_scroll = new QScrollBar(Qt::Vertical, this);
     m_scroll->setSingleStep(1);
     connect(m_scroll, &QScrollBar::valueChanged, this, [this](int v) {
-        m_firstSlot = v;
+        (m_layout == Layout::Year ? m_vOffset : m_firstSlot) = v;
         update();
     });
     m_hscroll = new QScrollBar(Qt::Horizontal, this);
@@ -185,8 +234,9 @@ QList<QDate> CalendarView::shownDays() const {
 }
 
 void CalendarView::showDays(const QDate& first, int count) {
+    const bool wasDay = m_layout == Layout::Day;
     m_layout = Layout::Day;
-    if (first != m_firstDay || count != m_dayCount) {
+    if (!wasDay || first != m_firstDay || count != m_dayCount) {
         m_hOffset = 0;
     }
     m_firstDay = first;
@@ -197,10 +247,17 @@ void CalendarView::showDays(const QDate& first, int count) {
 }
 
 void CalendarView::showYear(int months, const QDate& date) {
+    const int oldMonths = m_yearMonths;
+    const QDate oldFirst = m_firstMonth;
+    const bool wasYear = m_layout == Layout::Year;
     m_layout = Layout::Year;
     m_yearMonths = (months == 12 || months == 6) ? months : 3;
     const int firstMonth = (date.month() - 1) / m_yearMonths * m_yearMonths + 1;
     m_firstMonth = QDate(date.year(), firstMonth, 1);
+    if (!wasYear || oldMonths != m_yearMonths || oldFirst != m_firstMonth) {
+        m_hOffset = 0;
+        m_vOffset = 0;
+    }
     updateScrollBar();
     update();
     emit layoutChanged();
@@ -367,9 +424,38 @@ CalendarView::Geometry CalendarView::geometry(const QSize& size) const {
     g.layout = m_layout;
     if (m_layout == Layout::Year) {
         g.months = m_yearMonths;
-        g.yearHeader = QRect(kMonthColumnWidth, 0, size.width() - kMonthColumnWidth, kHeaderHeight);
-        g.yearBody = QRect(kMonthColumnWidth, kHeaderHeight, size.width() - kMonthColumnWidth,
-                           size.height() - kHeaderHeight);
+        g.nameWidth = size.width() < kNarrowYearBelow ? kNarrowMonthColumnWidth : kMonthColumnWidth;
+        // Each scroll bar takes room from the other direction.
+        bool sideways = false;
+        bool downwards = false;
+        for (int pass = 0; pass < 2; ++pass) {
+            const int w = size.width() - g.nameWidth - (downwards ? kScrollBarWidth : 0);
+            const int h = size.height() - kHeaderHeight - (sideways ? kScrollBarWidth : 0);
+            sideways = w < kYearColumns * kMinYearColumnWidth;
+            downwards = h < g.months * kMinYearRowHeight;
+        }
+        const int areaWidth =
+            std::max(1, size.width() - g.nameWidth - (downwards ? kScrollBarWidth : 0));
+        const int areaHeight =
+            std::max(1, size.height() - kHeaderHeight - (sideways ? kScrollBarWidth : 0));
+        g.yearHeader = QRect(g.nameWidth, 0, areaWidth, kHeaderHeight);
+        g.yearBody = QRect(g.nameWidth, kHeaderHeight, areaWidth, areaHeight);
+        g.colsWidth = std::max(areaWidth, kYearColumns * kMinYearColumnWidth);
+        g.rowsHeight = std::max(areaHeight, g.months * kMinYearRowHeight);
+        g.hRange = g.colsWidth - areaWidth;
+        g.vRange = g.rowsHeight - areaHeight;
+        g.hOffset = std::clamp(m_hOffset, 0, g.hRange);
+        g.vOffset = std::clamp(m_vOffset, 0, g.vRange);
+        g.colsLeft = g.yearBody.left() - g.hOffset;
+        g.rowsTop = g.yearBody.top() - g.vOffset;
+        if (g.hRange > 0) {
+            g.hScroll =
+                QRect(g.yearBody.left(), g.yearBody.bottom() + 1, areaWidth, kScrollBarWidth);
+        }
+        if (g.vRange > 0) {
+            g.vScroll =
+                QRect(g.yearBody.right() + 1, g.yearBody.top(), kScrollBarWidth, areaHeight);
+        }
         return g;
     }
     g.dayCount = m_dayCount;
@@ -423,43 +509,88 @@ CalendarView::Geometry CalendarView::geometry(const QSize& size) const {
 }
 
 void CalendarView::updateScrollBar() {
-    if (m_layout != Layout::Day) {
-        m_scroll->hide();
-        m_hscroll->hide();
-        return;
-    }
     const Geometry g = geometry(size());
+    // Setting up a bar must not feed its old value (of the other layout) back
+    // into the offsets: the offsets are set here from the geometry.
+    const QSignalBlocker blockV(m_scroll);
+    const QSignalBlocker blockH(m_hscroll);
+    const bool year = m_layout == Layout::Year;
     if (g.hRange > 0) {
         m_hscroll->setGeometry(g.hScroll);
         m_hscroll->setRange(0, g.hRange);
-        m_hscroll->setPageStep(g.grid.width());
-        m_hscroll->setSingleStep(std::max(1, g.daysWidth / g.dayCount));
+        m_hscroll->setPageStep(year ? g.yearBody.width() : g.grid.width());
+        m_hscroll->setSingleStep(
+            std::max(1, year ? g.colsWidth / kYearColumns : g.daysWidth / g.dayCount));
         m_hscroll->setValue(g.hOffset);
-        m_hOffset = m_hscroll->value();
+        m_hOffset = g.hOffset;
         m_hscroll->show();
     } else {
         m_hOffset = 0;
         m_hscroll->hide();
+    }
+    if (year) {
+        if (g.vRange > 0) {
+            m_scroll->setGeometry(g.vScroll);
+            m_scroll->setRange(0, g.vRange);
+            m_scroll->setPageStep(g.yearBody.height());
+            m_scroll->setSingleStep(std::max(1, g.rowsHeight / g.months));
+            m_scroll->setValue(g.vOffset);
+            m_vOffset = g.vOffset;
+            m_scroll->show();
+        } else {
+            m_vOffset = 0;
+            m_scroll->hide();
+        }
+        return;
     }
     const int visible = std::max(1, g.grid.height() / kSlotHeight);
     m_scroll->setGeometry(width() - kScrollBarWidth, g.grid.top(), kScrollBarWidth,
                           g.grid.height());
     m_scroll->setRange(0, std::max(0, kSlotsPerDay - visible));
     m_scroll->setPageStep(visible);
+    m_scroll->setSingleStep(1);
     m_scroll->setValue(std::clamp(m_firstSlot, 0, m_scroll->maximum()));
     m_firstSlot = m_scroll->value();
     m_scroll->show();
 }
 
 int CalendarView::horizontalOffset() const {
-    return m_layout == Layout::Day ? geometry(size()).hOffset : 0;
+    return geometry(size()).hOffset;
+}
+
+int CalendarView::verticalOffset() const {
+    return m_layout == Layout::Year ? geometry(size()).vOffset : 0;
 }
 
 void CalendarView::scrollToDay(const QDate& date) {
-    if (m_layout != Layout::Day) {
+    const Geometry g = geometry(size());
+    if (m_layout == Layout::Year) {
+        const QRect cell = dayCellRect(date);
+        const int r =
+            (date.year() - m_firstMonth.year()) * 12 + date.month() - m_firstMonth.month();
+        if (r < 0 || r >= g.months) {
+            return;
+        }
+        int h = g.hOffset;
+        int v = g.vOffset;
+        if (cell.left() < g.yearBody.left()) {
+            h -= g.yearBody.left() - cell.left();
+        } else if (cell.right() > g.yearBody.right()) {
+            h += cell.right() - g.yearBody.right();
+        }
+        if (cell.top() < g.yearBody.top()) {
+            v -= g.yearBody.top() - cell.top();
+        } else if (cell.bottom() > g.yearBody.bottom()) {
+            v += cell.bottom() - g.yearBody.bottom();
+        }
+        if (h != g.hOffset || v != g.vOffset) {
+            m_hOffset = std::clamp(h, 0, g.hRange);
+            m_vOffset = std::clamp(v, 0, g.vRange);
+            updateScrollBar();
+            update();
+        }
         return;
     }
-    const Geometry g = geometry(size());
     const qint64 i = m_firstDay.daysTo(date);
     if (g.hRange <= 0 || i < 0 || i >= g.dayCount) {
         return;
@@ -763,7 +894,10 @@ void CalendarView::paintView(QPainter& p, const QSize& size) const {
     const std::vector<Item> all = buildItems(g);
     if (g.layout == Layout::Year) {
         paintYearLayout(p, g);
+        p.save();
+        p.setClipRect(g.yearBody);
         paintItems(p, g, all);
+        p.restore();
     } else {
         paintNavigator(p, g);
         paintDayLayout(p, g);
@@ -865,6 +999,33 @@ void CalendarView::paintDayLayout(QPainter& p, const Geometry& g) const {
     while (endCol < g.dayCount && g.dayX(endCol) <= g.grid.right()) {
         ++endCol;
     }
+    // The longest form of the date that fits every header, so that all days
+    // read alike.
+    const auto headerForms = [&locale](const QDate& day) {
+        const QString weekday = locale.dayName(day.dayOfWeek(), QLocale::ShortFormat);
+        return QStringList{locale.dayName(day.dayOfWeek()) + QStringLiteral(", ") +
+                               QString::number(day.day()) + QStringLiteral(". ") +
+                               locale.monthName(day.month()) + QLatin1Char(' ') +
+                               QString::number(day.year()),
+                           weekday + QLatin1Char(' ') + day.toString(QStringLiteral("dd.MM.yyyy")),
+                           weekday + QLatin1Char(' ') + day.toString(QStringLiteral("dd.MM.")),
+                           weekday + QLatin1Char(' ') + QString::number(day.day()),
+                           weekday.left(2) + QLatin1Char(' ') + QString::number(day.day()),
+                           QString::number(day.day())};
+    };
+    p.setFont(SmallFont(8));
+    int form = 0;
+    for (; form < 5; ++form) {
+        bool fits = true;
+        for (int i = 0; i < g.dayCount && fits; ++i) {
+            const QDate day = m_firstDay.addDays(i);
+            fits = p.fontMetrics().horizontalAdvance(headerForms(day)[form]) + 6 <=
+                   g.dayX(i + 1) - g.dayX(i);
+        }
+        if (fits) {
+            break;
+        }
+    }
     p.save();
     p.setClipRect(g.header.united(g.allDay));
     for (int i = firstCol; i < endCol; ++i) {
@@ -873,23 +1034,9 @@ void CalendarView::paintDayLayout(QPainter& p, const Geometry& g) const {
         p.fillRect(head, ViewPalette::headerColour(day, t));
         p.setPen(QColor(160, 160, 160));
         p.drawRect(head.adjusted(0, 0, -1, -1));
-        QString text;
-        if (head.width() >= 150) {
-            text = locale.dayName(day.dayOfWeek()) + QStringLiteral(", ") +
-                   QString::number(day.day()) + QStringLiteral(". ") +
-                   locale.monthName(day.month()) + QLatin1Char(' ') + QString::number(day.year());
-        } else if (head.width() >= 64) {
-            text = locale.dayName(day.dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                   day.toString(QStringLiteral("dd.MM."));
-        } else if (head.width() >= 44) {
-            text = locale.dayName(day.dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                   QString::number(day.day());
-        } else {
-            text = QString::number(day.day());
-        }
         p.setFont(SmallFont(8));
         p.setPen(Qt::black);
-        p.drawText(head, Qt::AlignCenter, text);
+        p.drawText(head, Qt::AlignCenter, headerForms(day)[form]);
 
         // The all-day cell of the day.
         const QRect cell(g.dayX(i), g.allDay.top(), head.width(), g.allDay.height());
@@ -968,10 +1115,23 @@ void CalendarView::paintYearLayout(QPainter& p, const Geometry& g) const {
     const QStringList weekdays = {QStringLiteral("Mo"), QStringLiteral("Di"), QStringLiteral("Mi"),
                                   QStringLiteral("Do"), QStringLiteral("Fr"), QStringLiteral("Sa"),
                                   QStringLiteral("So")};
+    // The frame around the scrolled parts (header row, name column, the
+    // corners beside the scroll bars).
+    p.fillRect(QRect(QPoint(0, 0), g.size), ViewPalette::kHeader);
+    // The columns in sight.
+    int firstCol = 0;
+    while (firstCol + 1 < kYearColumns && g.colX(firstCol + 1) <= g.yearBody.left()) {
+        ++firstCol;
+    }
+    int endCol = firstCol;
+    while (endCol < kYearColumns && g.colX(endCol) <= g.yearBody.right()) {
+        ++endCol;
+    }
     // Header: weekdays over the columns.
-    p.fillRect(QRect(0, 0, g.size.width(), kHeaderHeight), ViewPalette::kHeader);
+    p.save();
+    p.setClipRect(g.yearHeader);
     p.setFont(SmallFont(8));
-    for (int c = 0; c < kYearColumns; ++c) {
+    for (int c = firstCol; c < endCol; ++c) {
         const QRect r(g.colX(c), 0, g.colX(c + 1) - g.colX(c), kHeaderHeight);
         if (c % 7 >= 5) {
             p.fillRect(r, c % 7 == 5 ? ViewPalette::kSaturdayHeader : ViewPalette::kSundayHeader);
@@ -981,21 +1141,43 @@ void CalendarView::paintYearLayout(QPainter& p, const Geometry& g) const {
         p.setPen(QColor(170, 170, 170));
         p.drawLine(r.topRight(), r.bottomRight());
     }
+    p.restore();
     for (int r = 0; r < g.months; ++r) {
         const QDate month = m_firstMonth.addMonths(r);
         const int top = g.rowY(r);
         const int bottom = g.rowY(r + 1);
-        const QRect nameCell(0, top, kMonthColumnWidth, bottom - top);
-        p.fillRect(nameCell, ViewPalette::kHeader);
+        if (bottom <= g.yearBody.top() || top > g.yearBody.bottom()) {
+            continue;
+        }
+        // The month's name (over its year when the column is too narrow).
+        p.save();
+        p.setClipRect(QRect(0, g.yearBody.top(), g.nameWidth, g.yearBody.height()));
+        const QRect nameCell(0, top, g.nameWidth, bottom - top);
         p.setPen(Qt::black);
         QFont f = SmallFont(8);
         f.setBold(true);
         p.setFont(f);
-        p.drawText(nameCell.adjusted(4, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                   locale.standaloneMonthName(month.month()) + QLatin1Char(' ') +
-                       QString::number(month.year()));
+        const QString name = locale.standaloneMonthName(month.month());
+        const QString year = QString::number(month.year());
+        const QString oneLine = name + QLatin1Char(' ') + year;
+        const QRect nameText = nameCell.adjusted(4, 0, -2, 0);
+        // (A row is never lower than two lines: kMinYearRowHeight.)
+        if (p.fontMetrics().elidedText(oneLine, Qt::ElideRight, nameText.width()) != oneLine) {
+            p.drawText(nameText, Qt::AlignLeft | Qt::AlignVCenter,
+                       p.fontMetrics().elidedText(name, Qt::ElideRight, nameText.width()) +
+                           QLatin1Char('\n') + year);
+        } else {
+            p.drawText(nameText, Qt::AlignLeft | Qt::AlignVCenter,
+                       p.fontMetrics().elidedText(oneLine, Qt::ElideRight, nameText.width()));
+        }
+        p.setPen(QColor(170, 170, 170));
+        p.drawLine(0, bottom - 1, g.nameWidth, bottom - 1);
+        p.restore();
+
+        p.save();
+        p.setClipRect(g.yearBody);
         const int offset = month.dayOfWeek() - 1;
-        for (int c = 0; c < kYearColumns; ++c) {
+        for (int c = firstCol; c < endCol; ++c) {
             const QRect cell(g.colX(c), top, g.colX(c + 1) - g.colX(c), bottom - top);
             const int day = c - offset + 1;
             if (day < 1 || day > month.daysInMonth()) {
@@ -1019,12 +1201,13 @@ void CalendarView::paintYearLayout(QPainter& p, const Geometry& g) const {
                 DrawReminderMark(p, cell);
             }
         }
+        p.setPen(QColor(200, 200, 200));
+        for (int c = firstCol; c <= endCol; ++c) {
+            p.drawLine(g.colX(c), top, g.colX(c), bottom - 1);
+        }
         p.setPen(QColor(170, 170, 170));
-        p.drawLine(0, bottom - 1, g.size.width(), bottom - 1);
-    }
-    p.setPen(QColor(200, 200, 200));
-    for (int c = 0; c <= kYearColumns; ++c) {
-        p.drawLine(g.colX(c), kHeaderHeight, g.colX(c), g.size.height());
+        p.drawLine(g.yearBody.left(), bottom - 1, g.yearBody.right(), bottom - 1);
+        p.restore();
     }
 }
 
@@ -1072,9 +1255,21 @@ void CalendarView::paintItems(QPainter& p, const Geometry& g,
         p.setPen(fill.lightness() < 110 ? Qt::white : Qt::black);
         if (item.rect.height() > kBarHeight + 4) {
             // A tall appointment: the caption, then the rest of the description.
-            QString full = e->Message.isEmpty() ? text : e->Message;
-            full.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            p.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, full);
+            const QString full = e->Message.isEmpty() ? text : e->Message;
+            const QFontMetrics fm = p.fontMetrics();
+            QRect box = textRect;
+            // In a narrow column the text goes under the picture, full width.
+            if (x > item.rect.left() + 2 && box.width() < 60) {
+                box = QRect(item.rect.left() + 2, item.rect.top() + 18, item.rect.width() - 4,
+                            item.rect.height() - 19);
+            }
+            const int lines = box.height() / fm.height();
+            int y = box.top();
+            for (const QString& line : WrapElided(full, fm, box.width(), lines)) {
+                p.drawText(QRect(box.left(), y, box.width(), fm.height()),
+                           Qt::AlignLeft | Qt::AlignVCenter, line);
+                y += fm.height();
+            }
         } else {
             const QString elided =
                 p.fontMetrics().elidedText(text, Qt::ElideRight, textRect.width());
@@ -1335,6 +1530,7 @@ void CalendarView::moveCursor(int key, bool extend) {
         if (c.date() < m_firstMonth || c.date() >= lastMonth) {
             showYear(m_yearMonths, c.date());
         }
+        scrollToDay(c.date());
     } else {
         const QDate last = m_firstDay.addDays(m_dayCount - 1);
         if (c.date() < m_firstDay || c.date() > last) {
@@ -1367,6 +1563,19 @@ void CalendarView::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_Delete:
             emit deleteRequested();
             return;
+        case Qt::Key_Escape:
+            // Esc drops a drag under way: the event stays where it was.
+            if (m_drag == Drag::MoveEvent || m_drag == Drag::ResizeEvent ||
+                m_drag == Drag::Refused) {
+                m_drag = Drag::None;
+                m_dragStarted = false;
+                m_preview.reset();
+                unsetCursor();
+                update();
+                return;
+            }
+            QWidget::keyPressEvent(event);
+            return;
         case Qt::Key_PageUp:
         case Qt::Key_PageDown: {
             const int dir = event->key() == Qt::Key_PageUp ? -1 : 1;
@@ -1398,6 +1607,14 @@ void CalendarView::wheelEvent(QWheelEvent* event) {
     const int steps = event->angleDelta().y() / 120;
     if (steps == 0) {
         return;
+    }
+    // Rows that do not all fit scroll first; at their end the wheel pages.
+    if (m_layout == Layout::Year && m_scroll->isVisible()) {
+        const int before = m_scroll->value();
+        m_scroll->setValue(before - steps * m_scroll->singleStep());
+        if (m_scroll->value() != before) {
+            return;
+        }
     }
     if (m_layout == Layout::Day) {
         scrollToSlot(std::clamp(m_firstSlot - steps * 2, 0, m_scroll->maximum()));

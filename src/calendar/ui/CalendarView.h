@@ -48,7 +48,14 @@ class CalendarView : public QWidget {
     static constexpr int kMaxYearSelection = 366;
     static constexpr int kMaxDays = 42;
     // Narrower day columns (a month in a small window) scroll sideways.
-    static constexpr int kMinDayWidth = 32;
+    static constexpr int kMinDayWidth = 26;
+    // The year layout in a small window: the month names get a narrower
+    // column, and day columns narrower than kMinYearColumnWidth or month rows
+    // lower than kMinYearRowHeight (a day number above a bar) scroll.
+    static constexpr int kNarrowMonthColumnWidth = 80;
+    static constexpr int kNarrowYearBelow = 900;
+    static constexpr int kMinYearColumnWidth = 18;
+    static constexpr int kMinYearRowHeight = 34;
 
     explicit CalendarView(EventStore& store, QWidget* parent = nullptr);
     ~CalendarView() override;
@@ -139,9 +146,10 @@ class CalendarView : public QWidget {
     std::optional<CalendarOccurrence> eventAt(const QPoint& pos) const;
     int firstVisibleSlot() const { return m_firstSlot; }
     void scrollToSlot(int slot);
-    // Day layout: how far the day columns are scrolled sideways (pixels), and
-    // scrolling so that a day's column is in sight.
+    // How far the day columns are scrolled sideways and (year layout) the
+    // month rows downwards, in pixels; scrolling so that a day is in sight.
     int horizontalOffset() const;
+    int verticalOffset() const;
     void scrollToDay(const QDate& date);
 
   signals:
@@ -207,6 +215,7 @@ class CalendarView : public QWidget {
     QScrollBar* m_hscroll = nullptr;
     int m_firstSlot = 16;  // 08:00
     int m_hOffset = 0;
+    int m_vOffset = 0;  // year layout
 
     // Pointer state.
     enum class Drag { None, Select, MoveEvent, ResizeEvent, Refused };

@@ -1,20 +1,45 @@
-// Shows the calendar view with sample events for a look at it on a real
-// display (not a test; built on demand). Argument: the view code (0 to 5).
+// Shows the calendar page inside the main window with sample events for a
+// look at it on a real display (not a test; built on demand).
+// Arguments: the view code (0 to 5), the window's client width and height
+// (734 x 512 by default, the first size), and a file for a picture of the
+// window (then the program ends by itself).
 #include <QApplication>
+#include <QLabel>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include "calendar/Calendar.h"
 #include "calendar/EventStore.h"
-#include "calendar/Holidays.h"
+#include "calendar/ui/CalendarPage.h"
+#include "calendar/ui/CalendarUi.h"
 #include "calendar/ui/CalendarView.h"
+#include "core/Session.h"
+#include "core/ui/TFormMain.h"
+#include "storage/Clock.h"
+#include "support/ScriptedPrompter.h"
 
 using namespace mw;
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const int code = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 2;
+    const QStringList args = app.arguments();
+    const int code = args.size() > 1 ? args[1].toInt() : 2;
+    const int width = args.size() > 3 ? args[2].toInt() : 734;
+    const int height = args.size() > 3 ? args[3].toInt() : 512;
+    const QString picture = args.size() > 4 ? args[4] : QString();
     const QDate today(2026, 3, 11);
-    EventStore store;
-    GenerateHolidays(store, 2, 2026);  // Berlin
+
+    QTemporaryDir dir;
+    FixedClock clock{QDateTime(today, QTime(10, 30))};
+    ScriptedPrompter prompter;
+    Session session(clock, prompter);
+    session.Exe_Path = session.Current_Output = dir.path() + QLatin1Char('/');
+    session.CreateCopies = false;
+    TFormMain main(session);
+    CalendarUi ui(session, main);
+    CalendarView& view = ui.page()->view();
+    EventStore& store = ui.calendar().storage();
+    ui.page()->setHolidayState(2);  // Berlin
 
     auto add = [&store](CalendarEvent e) { return store.post(std::move(e)); };
     CalendarEvent birthday;
@@ -80,17 +105,27 @@ int main(int argc, char* argv[]) {
     call.LabelColor = MakeRgb(255, 250, 200);
     add(call);
 
-    CalendarView view(store);
-    view.setToday([today] { return today; });
     view.restoreViewMode(code, today);
-    view.setReminderDues({QDateTime(QDate(2026, 3, 12), QTime(14, 0)),
-                          QDateTime(QDate(2026, 3, 11), QTime(8, 30)),
-                          QDateTime(QDate(2026, 4, 2), QTime(9, 0))});
-    view.scrollToSlot(14);
-    view.setWindowTitle(QStringLiteral("Kalender"));
-    view.resize(1260, 980);
-    view.move(0, 0);
-    view.show();
-    QTimer::singleShot(4000, &app, &QApplication::quit);
+    ui.setReminderDues({QDateTime(QDate(2026, 3, 12), QTime(14, 0)),
+                        QDateTime(QDate(2026, 3, 11), QTime(8, 30)),
+                        QDateTime(QDate(2026, 4, 2), QTime(9, 0))});
+    view.scrollToSlot(16);
+    main.switchPage(MainPage::Kalender);
+    main.move(0, 0);
+    main.show();
+    main.resize(width, height);
+    // A sixth argument "hilfe": the pointer rests on the help picture.
+    if (args.size() > 5 && args[5] == QLatin1String("hilfe")) {
+        QTimer::singleShot(800, &app, [&] {
+            QEvent enter(QEvent::Enter);
+            QCoreApplication::sendEvent(ui.page()->helpPicture(), &enter);
+        });
+    }
+    QTimer::singleShot(1500, &app, [&] {
+        if (!picture.isEmpty()) {
+            main.grab().save(picture);
+        }
+    });
+    QTimer::singleShot(picture.isEmpty() ? 60000 : 2500, &app, &QApplication::quit);
     return QApplication::exec();
 }

@@ -354,6 +354,43 @@ class tst_CalendarView : public QObject {
         QCOMPARE(view->items().at(0).rect, during);
     }
 
+    void escapeDropsTheDrag() {
+        const QDate d(2026, 3, 10);
+        const QString uid = store->post(Appointment(At(d), At(d), "x", true));
+        view->restoreViewMode(2, kToday);
+        const QRect before = view->items().at(0).rect;
+        const int step = view->dayCellRect(d.addDays(1)).left() - view->dayCellRect(d).left();
+        QSignalSpy dragged(view.get(), &CalendarView::eventDragged);
+        SendMouse(view.get(), QEvent::MouseButtonPress, before.center());
+        SendMouse(view.get(), QEvent::MouseMove, before.center() + QPoint(step, 0), Qt::NoButton);
+        QCOMPARE(view->items().at(0).rect, before.translated(step, 0));
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QCOMPARE(view->items().at(0).rect, before);
+        QCOMPARE(view->cursor().shape(), Qt::ArrowCursor);
+        SendMouse(view.get(), QEvent::MouseButtonRelease, before.center() + QPoint(step, 0),
+                  Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(dragged.count(), 0);
+        QCOMPARE(store->find(uid)->Start, At(d));
+    }
+
+    // The year planner's rows and the day layout's time slots share one
+    // scroll bar: going from a scrolled year to the week keeps the week's
+    // first slot.
+    void layoutsKeepTheirOwnScrolling() {
+        view->resize(530, 350);
+        view->restoreViewMode(2, kToday);
+        view->scrollToSlot(16);
+        view->restoreViewMode(0, kToday);
+        view->selectDays(QDate(2026, 11, 30), QDate(2026, 11, 30));
+        QTest::keyClick(view.get(), Qt::Key_Down);
+        QVERIFY(view->verticalOffset() > 0);
+        view->Wochenansicht();
+        QCOMPARE(view->firstVisibleSlot(), 16);
+        QCOMPARE(view->verticalOffset(), 0);
+        view->Jahresansicht();
+        QCOMPARE(view->firstMonth(), QDate(2026, 1, 1));
+    }
+
     void resizeShowsTheNewEnd() {
         const QDate d(2026, 3, 10);
         const QString uid = store->post(Appointment(At(d, 9), At(d, 10), "A"));
@@ -410,6 +447,44 @@ class tst_CalendarView : public QObject {
         view->resize(1280, 1024);
         QCOMPARE(view->horizontalOffset(), 0);
         QVERIFY(view->dayCellRect(d).right() < 1280);
+    }
+
+    // The year planner in the view size of the first window: columns wide
+    // enough for two digits, rows high enough for a number over a bar, the
+    // rest reached by scrolling (keys scroll the cursor into sight).
+    void yearLayoutScrollsInASmallView() {
+        view->resize(530, 350);
+        const QDate newYear(2026, 1, 1);
+        store->post(
+            Appointment(At(QDate(2026, 12, 31)), At(QDate(2026, 12, 31)), "Silvester", true));
+        view->restoreViewMode(0, newYear);
+        QCOMPARE(view->horizontalOffset(), 0);
+        QCOMPARE(view->verticalOffset(), 0);
+        const QRect jan1 = view->dayCellRect(newYear);
+        QVERIFY(jan1.width() >= CalendarView::kMinYearColumnWidth);
+        QVERIFY(jan1.height() >= CalendarView::kMinYearRowHeight);
+        QCOMPARE(jan1.left(), CalendarView::kNarrowMonthColumnWidth + 3 * jan1.width());
+        // December lies below the bottom edge.
+        const QDate silvester(2026, 12, 31);
+        QVERIFY(view->dayCellRect(silvester).top() > view->height());
+        view->selectDays(QDate(2026, 11, 30), QDate(2026, 11, 30));
+        QTest::keyClick(view.get(), Qt::Key_Down);
+        QTest::keyClick(view.get(), Qt::Key_Right);
+        QCOMPARE(view->selectionStart(), At(silvester));
+        QCOMPARE(view->firstMonth(), newYear);
+        QVERIFY(view->verticalOffset() > 0);
+        QVERIFY(view->horizontalOffset() > 0);
+        const QRect cell = view->dayCellRect(silvester);
+        QVERIFY(cell.bottom() < view->height() - 16);
+        QVERIFY(cell.right() < view->width() - 16);
+        QCOMPARE(view->cellAt(cell.center()), std::optional<QDateTime>(At(silvester)));
+        // The bar of the 31st sits in its cell, under the day number.
+        const auto items = view->items();
+        QCOMPARE(items.size(), std::size_t(1));
+        QVERIFY(cell.contains(items[0].rect.topLeft()));
+        QVERIFY(items[0].rect.top() >= cell.top() + 14);
+        // Scrolled-away columns and rows never reach the month names.
+        QVERIFY(!view->cellAt(QPoint(10, cell.center().y())));
     }
 
     void resizeChangesTheFinish() {
