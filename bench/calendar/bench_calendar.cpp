@@ -2,8 +2,6 @@
 // step beside its baseline in the same run: writing the same bytes plainly
 // with fsync, and reading the same bytes plainly.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,8 +9,10 @@
 #include "calendar/EventStore.h"
 #include "calendar/ICalendarFile.h"
 #include "storage/RecordFile.h"
+#include "support/PlainFile.h"
 
 using namespace mw;
+using namespace mw::bench;
 
 namespace {
 
@@ -54,22 +54,11 @@ QByteArray FileBytes() {
 }
 
 void SetBytes(benchmark::State& state, int64_t perIteration) {
-    state.SetBytesProcessed(state.iterations() * perIteration);
+    PlainFile::SetBytes(state, perIteration);
 }
 
 void BM_PlainWriteWithFsync(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QByteArray bytes = FileBytes();
-    const QByteArray path = QFile::encodeName(dir.filePath("plain.mwk"));
-    for (auto _ : state) {
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (::write(fd, bytes.constData(), std::size_t(bytes.size())) != bytes.size()) {
-            state.SkipWithError("write failed");
-        }
-        ::fsync(fd);
-        ::close(fd);
-    }
-    SetBytes(state, bytes.size());
+    PlainFile::WriteWithFsync(state, FileBytes());
 }
 
 void BM_SaveCalendar(benchmark::State& state) {
@@ -84,18 +73,7 @@ void BM_SaveCalendar(benchmark::State& state) {
 }
 
 void BM_PlainRead(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("plain.mwk");
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(FileBytes());
-    f.close();
-    for (auto _ : state) {
-        QFile in(path);
-        in.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(in.readAll());
-    }
-    SetBytes(state, FileBytes().size());
+    PlainFile::Read(state, FileBytes());
 }
 
 void BM_LoadCalendar(benchmark::State& state) {
