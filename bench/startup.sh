@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Start-up of a user with years of data against an empty user: both users are
-# made with the program's own writers (bench_makeuser), then the real program
-# is started under Xvfb, the two users alternately, and the time from the start
-# to the first visible window (the main window "Merkwerk" or the notepad
-# "Notizblock", whichever the user left open) is taken.
+# Start-up of a user with years of data (100,000 history entries, 2,000
+# reminders, 5,000 contacts, a calendar of 5,000 events) against an empty
+# user: both users are made with the program's own writers (bench_makeuser),
+# then the real program is started under Xvfb, the two users alternately, and
+# the time from the start to the first visible window (the main window
+# "Merkwerk" or the notepad "Notizblock", whichever the user left open) is
+# taken.
 # Prints the medians and their ratio.
 # usage: bench/startup.sh <build folder> [runs per user, default 5]
 set -euo pipefail
@@ -25,7 +27,7 @@ trap cleanup EXIT
 for user in large empty; do
   mkdir -p "$work/$user/home" "$work/$user/share/Valdrix Software/Merkwerk/data"
 done
-"$build/bench/bench_makeuser" "$work/large/share/Valdrix Software/Merkwerk/data" 100000 2000
+"$build/bench/bench_makeuser" "$work/large/share/Valdrix Software/Merkwerk/data" 100000 2000 5000 5000
 echo "large user: $(du -sh "$work/large/share/Valdrix Software/Merkwerk/data" | cut -f1)" \
   "($(ls "$work/large/share/Valdrix Software/Merkwerk/data" | tr '\n' ' '))"
 

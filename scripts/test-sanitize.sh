@@ -9,8 +9,11 @@ cd "$(dirname "$0")/.."
 dir="${1:-build-sanitize}"
 jobs="${2:-$(nproc)}"
 cxx="${SANITIZE_CXX:-clang++-14}"
-flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1"
+flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+# Asserts stay on (no NDEBUG); -O1 and line tables only keep the build and the
+# links lean while the reports still name file and line.
 cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
   -DMERKWERK_WERROR=ON -DMERKWERK_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null

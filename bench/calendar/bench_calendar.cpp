@@ -1,13 +1,18 @@
 // The calendar file with 5,000 events (1,000 of them yearly patterns), each
 // step beside its baseline in the same run: writing the same bytes plainly
-// with fsync, and reading the same bytes plainly.
+// with fsync, reading the same bytes plainly and parsing them with libical
+// alone; the occurrences of a year beside the same list made with every rule
+// expanded by libical and every event's length worked out (the way before
+// the date forms).
 #include <benchmark/benchmark.h>
+#include <libical/ical.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include "calendar/EventStore.h"
 #include "calendar/ICalendarFile.h"
+#include "calendar/RecurrenceExpansion.h"
 #include "storage/RecordFile.h"
 #include "support/PlainFile.h"
 
@@ -93,6 +98,61 @@ void BM_LoadCalendar(benchmark::State& state) {
     SetBytes(state, FileBytes().size());
 }
 
+void BM_LibicalParseOnly(benchmark::State& state) {
+    const QByteArray bytes = FileBytes();
+    for (auto _ : state) {
+        icalcomponent* root = icalparser_parse_string(bytes.constData());
+        benchmark::DoNotOptimize(root);
+        icalcomponent_free(root);
+    }
+    SetBytes(state, bytes.size());
+}
+
+// The occurrences as EventStore::occurrences listed them before: every rule
+// through libical, every event's length converted.
+QList<CalendarOccurrence> ByLibical(const EventStore& store, const QDateTime& from,
+                                    const QDateTime& to) {
+    struct Item {
+        CalendarOccurrence occurrence;
+        std::size_t order;
+    };
+    std::vector<Item> items;
+    for (std::size_t i = 0; i < store.events().size(); ++i) {
+        const CalendarEvent& e = store.events()[i];
+        const qint64 length = qMax<qint64>(0, e.Start.secsTo(e.Finish));
+        for (const QDateTime& start : OccurrenceStartsByLibical(e, from, to)) {
+            CalendarOccurrence o;
+            o.uid = e.uid;
+            o.type = e.isPattern() ? EventType::Occurrence : EventType::Single;
+            o.Start = start;
+            o.Finish = e.isPattern() ? start.addSecs(length) : e.Finish;
+            items.push_back({std::move(o), i});
+        }
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+        return a.occurrence.Start < b.occurrence.Start;
+    });
+    QList<CalendarOccurrence> result;
+    for (Item& item : items) {
+        result.append(std::move(item.occurrence));
+    }
+    return result;
+}
+
+void BM_OccurrencesOfOneYearByLibical(benchmark::State& state) {
+    EventStore store;
+    store.replaceAll(Events());
+    const QDateTime from(QDate(2027, 1, 1), QTime(0, 0));
+    const QDateTime to(QDate(2028, 1, 1), QTime(0, 0));
+    std::size_t items = 0;
+    for (auto _ : state) {
+        const QList<CalendarOccurrence> year = ByLibical(store, from, to);
+        items = std::size_t(year.size());
+        benchmark::DoNotOptimize(year.data());
+    }
+    state.counters["occurrences"] = double(items);
+}
+
 void BM_OccurrencesOfOneYear(benchmark::State& state) {
     EventStore store;
     store.replaceAll(Events());
@@ -111,7 +171,9 @@ void BM_OccurrencesOfOneYear(benchmark::State& state) {
 BENCHMARK(BM_PlainWriteWithFsync)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveCalendar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibicalParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCalendar)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OccurrencesOfOneYearByLibical)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OccurrencesOfOneYear)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

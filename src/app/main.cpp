@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "CalendarReminderLink.h"
 #include "addressbook/ui/AddressUi.h"
 #include "calendar/CalendarMarks.h"
 #include "calendar/ui/CalendarUi.h"
@@ -99,18 +100,7 @@ int main(int argc, char* argv[]) {
     // The calendar: reminders at a calendar moment, and the reminder marks
     // that follow every change of the reminder list.
     mw::CalendarUi calendarUi(session, formMain);
-    calendarUi.setReminderHandOver([&reminders](const mw::CalendarReminder& r) {
-        reminders.remindAt(QDateTime(r.date, QTime::fromString(r.time, QStringLiteral("HH:mm"))));
-    });
-    const auto reminderMarks = [&reminders, &calendarUi] {
-        QStringList dues;
-        for (int i = 0; i < reminders.list().count(); ++i) {
-            dues.append(reminders.list().at(i)->nextDueText());
-        }
-        calendarUi.setReminderDues(mw::ReminderDueMoments(dues));
-    };
-    QObject::connect(&reminders.list(), &mw::ReminderList::changed, &calendarUi, reminderMarks);
-    QObject::connect(&session, &mw::Session::dataLoaded, &calendarUi, reminderMarks);
+    mw::LinkCalendarAndReminders(session, calendarUi, reminders);
 
     // The hotkey and a tray click show the main window.
     hotkey.setHandler([&formMain] { formMain.CoolTrayIcon_MainClick(); });

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include "calendar/CalendarExport.h"
 #include "calendar/Holidays.h"
@@ -56,7 +57,28 @@ void Calendar::clear() {
     m_unsaved = false;
 }
 
+void Calendar::load() {
+    if (!m_deferredLoading || !QFileInfo::exists(filePath())) {
+        Load_Calendar();
+        return;
+    }
+    m_timer->stop();
+    m_store.clear();
+    m_unsaved = false;
+    m_imported = 0;
+    // A failure the recovery does not handle is shown, as Load_Data shows it.
+    m_store.setPendingLoad([this] {
+        try {
+            Load_Calendar();
+        } catch (const MessageError& e) {
+            m_session.prompter().error(QStringLiteral("Merkwerk"), e.message());
+        }
+    });
+    QTimer::singleShot(0, this, [this] { m_store.runPendingLoad(); });
+}
+
 void Calendar::flush() {
+    m_store.runPendingLoad();
     if (m_unsaved || m_timer->isActive()) {
         Save_Calendar();
     }

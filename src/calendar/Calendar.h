@@ -20,7 +20,9 @@ class Session;
 // every change moves the save to 10 s after the last one (Timer_Calendar).
 //
 // As a module of the load sequence: clear empties the storage, load runs
-// Load_Calendar, flush writes a pending change (sign-out, backup, export).
+// Load_Calendar (or, with deferred loading, puts it off until the storage is
+// first needed or the event loop next turns), flush writes a pending change
+// (sign-out, backup, export).
 class Calendar : public QObject, public Module {
     Q_OBJECT
   public:
@@ -38,12 +40,22 @@ class Calendar : public QObject, public Module {
     QString filePath() const;  // Current_Output + "caldata.mwk"
 
     // Module.
-    void load() override { Load_Calendar(); }
+    // Loads the file at once, or with deferred loading (setDeferredLoading)
+    // hands the storage a pending Load_Calendar that runs when anything reads
+    // or changes the storage, at the latest when the event loop next turns
+    // (after the first window is shown). Until then the storage holds no
+    // change to save.
+    void load() override;
     // Stops the deferred save and empties the storage (no file, no history).
     void clear() override;
     // Saves when a change is not on disk yet (the deferred save is pending or
-    // a save failed).
+    // a save failed). A pending load runs first.
     void flush() override;
+
+    // The program puts the calendar's load off past its first window; tests
+    // and tools load at once (the default).
+    void setDeferredLoading(bool on) { m_deferredLoading = on; }
+    bool loadPending() const { return m_store.loadPending(); }
 
     // Empties the storage; loads "caldata.mwk" through the "Ladefehler"
     // recovery (after the answer No the storage stays empty), or, when the
@@ -100,6 +112,7 @@ class Calendar : public QObject, public Module {
     int m_holidayYear = 0;
     int m_imported = 0;
     bool m_unsaved = false;
+    bool m_deferredLoading = false;
 };
 
 }  // namespace mw

@@ -2,6 +2,7 @@
 
 #include <QUuid>
 #include <algorithm>
+#include <utility>
 
 #include "calendar/RecurrenceExpansion.h"
 
@@ -16,6 +17,7 @@ QString EventStore::NewUid() {
 }
 
 int EventStore::indexOf(const QString& uid) const {
+    runPendingLoad();
     return m_index.value(uid, -1);
 }
 
@@ -25,6 +27,7 @@ const CalendarEvent* EventStore::find(const QString& uid) const {
 }
 
 QList<const CalendarEvent*> EventStore::withTaskIndex(int taskIndex) const {
+    runPendingLoad();
     QList<const CalendarEvent*> found;
     for (const CalendarEvent& e : m_events) {
         if (e.TaskIndex == taskIndex) {
@@ -35,6 +38,7 @@ QList<const CalendarEvent*> EventStore::withTaskIndex(int taskIndex) const {
 }
 
 void EventStore::forEach(const std::function<void(const CalendarEvent&)>& visit) const {
+    runPendingLoad();
     for (const CalendarEvent& e : m_events) {
         visit(e);
     }
@@ -42,6 +46,7 @@ void EventStore::forEach(const std::function<void(const CalendarEvent&)>& visit)
 
 QList<CalendarOccurrence> EventStore::occurrences(const QDateTime& from,
                                                   const QDateTime& to) const {
+    runPendingLoad();
     struct Item {
         CalendarOccurrence occurrence;
         std::size_t order;
@@ -49,13 +54,15 @@ QList<CalendarOccurrence> EventStore::occurrences(const QDateTime& from,
     std::vector<Item> items;
     for (std::size_t i = 0; i < m_events.size(); ++i) {
         const CalendarEvent& e = m_events[i];
-        const qint64 length = qMax<qint64>(0, e.Start.secsTo(e.Finish));
-        for (const QDateTime& start : OccurrenceStarts(e, from, to)) {
+        // Converting local times is what costs here: a single event's end is
+        // its Finish, only a pattern needs its length.
+        const qint64 length = e.isPattern() ? PatternLength(e) : 0;
+        for (const QDateTime& start : OccurrenceStarts(e, from, to, length)) {
             CalendarOccurrence o;
             o.uid = e.uid;
             o.type = e.isPattern() ? EventType::Occurrence : EventType::Single;
             o.Start = start;
-            o.Finish = e.isPattern() ? start.addSecs(length) : e.Finish;
+            o.Finish = !e.isPattern() ? e.Finish : length > 0 ? start.addSecs(length) : start;
             items.push_back({std::move(o), i});
         }
     }
@@ -75,6 +82,7 @@ QList<CalendarOccurrence> EventStore::occurrences(const QDate& first, const QDat
 }
 
 QString EventStore::post(CalendarEvent event) {
+    runPendingLoad();
     if (event.uid.isEmpty()) {
         event.uid = NewUid();
     }
@@ -91,6 +99,7 @@ QString EventStore::post(CalendarEvent event) {
 }
 
 bool EventStore::remove(const QString& uid) {
+    runPendingLoad();
     const int i = indexOf(uid);
     if (i < 0) {
         return false;
@@ -102,6 +111,7 @@ bool EventStore::remove(const QString& uid) {
 }
 
 bool EventStore::removeOccurrence(const QString& patternUid, const QDateTime& occurrenceStart) {
+    runPendingLoad();
     const int i = indexOf(patternUid);
     if (i < 0 || !m_events[std::size_t(i)].isPattern()) {
         return false;
@@ -115,6 +125,7 @@ bool EventStore::removeOccurrence(const QString& patternUid, const QDateTime& oc
 }
 
 int EventStore::removeIf(const std::function<bool(const CalendarEvent&)>& match) {
+    runPendingLoad();
     int removed = 0;
     for (std::size_t i = m_events.size(); i-- > 0;) {
         if (match(m_events[i])) {
@@ -144,6 +155,7 @@ void EventStore::endUpdate() {
 }
 
 void EventStore::clear() {
+    m_pendingLoad = nullptr;
     m_events.clear();
     m_index.clear();
     m_foreignComponents.clear();
@@ -153,6 +165,7 @@ void EventStore::clear() {
 
 void EventStore::replaceAll(std::vector<CalendarEvent> events, QStringList foreignComponents,
                             QStringList foreignProperties) {
+    m_pendingLoad = nullptr;
     m_events = std::move(events);
     m_index.clear();
     for (CalendarEvent& e : m_events) {
@@ -165,6 +178,14 @@ void EventStore::replaceAll(std::vector<CalendarEvent> events, QStringList forei
     m_foreignComponents = std::move(foreignComponents);
     m_foreignProperties = std::move(foreignProperties);
     emit reset();
+}
+
+void EventStore::runPendingLoad() const {
+    if (m_pendingLoad) {
+        // Taken out first: the load itself fills the storage through it.
+        const std::function<void()> load = std::exchange(m_pendingLoad, nullptr);
+        load();
+    }
 }
 
 void EventStore::changed() {

@@ -37,11 +37,25 @@ class EventStore : public QObject {
     ~EventStore() override;
 
     // --- reading ---
-    int count() const { return int(m_events.size()); }
-    bool isEmpty() const { return m_events.empty(); }
+    // Every reading and changing member first runs a pending load (see
+    // setPendingLoad).
+    int count() const {
+        runPendingLoad();
+        return int(m_events.size());
+    }
+    bool isEmpty() const {
+        runPendingLoad();
+        return m_events.empty();
+    }
     // Every event in storage order.
-    const std::vector<CalendarEvent>& events() const { return m_events; }
-    const CalendarEvent& at(int index) const { return m_events.at(std::size_t(index)); }
+    const std::vector<CalendarEvent>& events() const {
+        runPendingLoad();
+        return m_events;
+    }
+    const CalendarEvent& at(int index) const {
+        runPendingLoad();
+        return m_events.at(std::size_t(index));
+    }
     // The index of the event with this uid, or -1.
     int indexOf(const QString& uid) const;
     // The event with this uid, or null (valid until the next change).
@@ -91,8 +105,24 @@ class EventStore : public QObject {
     // What another program wrote into the file outside the events: whole
     // components (VTODO, VTIMEZONE, ...) and calendar properties, kept so a
     // save writes them back.
-    const QStringList& foreignComponents() const { return m_foreignComponents; }
-    const QStringList& foreignCalendarProperties() const { return m_foreignProperties; }
+    const QStringList& foreignComponents() const {
+        runPendingLoad();
+        return m_foreignComponents;
+    }
+    const QStringList& foreignCalendarProperties() const {
+        runPendingLoad();
+        return m_foreignProperties;
+    }
+
+    // A load the calendar put off until the storage is first needed: `load`
+    // runs (once, on this thread) before any member reads or changes the
+    // storage, and fills it through replaceAll. clear() and replaceAll() drop
+    // a load that has not run; nothing is ever read from a half-filled
+    // storage, and nothing is saved before the load ran.
+    void setPendingLoad(std::function<void()> load) { m_pendingLoad = std::move(load); }
+    bool loadPending() const { return bool(m_pendingLoad); }
+    // Runs the pending load now (no-op without one).
+    void runPendingLoad() const;
 
     // A new unique identifier for an event.
     static QString NewUid();
@@ -107,6 +137,7 @@ class EventStore : public QObject {
     void changed();
     void reindex();
 
+    mutable std::function<void()> m_pendingLoad;
     std::vector<CalendarEvent> m_events;
     QHash<QString, int> m_index;
     QStringList m_foreignComponents;

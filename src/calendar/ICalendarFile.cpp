@@ -54,10 +54,37 @@ QString MomentText(const QDateTime& moment) {
     return moment.isValid() ? moment.toString(kMomentFormat) : QStringLiteral("-");
 }
 
+// The digits text[at] to text[at + n - 1] as a number, or -1.
+int Digits(const QString& text, qsizetype at, int n) {
+    int value = 0;
+    for (int i = 0; i < n; ++i) {
+        const char16_t c = text[at + i].unicode();
+        if (c < u'0' || c > u'9') {
+            return -1;
+        }
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
 bool ReadMoment(const QString& text, QDateTime& moment) {
     if (text == QLatin1String("-")) {
         moment = QDateTime();
         return true;
+    }
+    // The form this file writes is read directly (QDateTime::fromString costs
+    // a hundred times more); any other text goes through fromString.
+    if (text.size() == 23 && text[4] == u'-' && text[7] == u'-' && text[10] == u'T' &&
+        text[13] == u':' && text[16] == u':' && text[19] == u'.') {
+        const QDate date(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2));
+        const QTime time(Digits(text, 11, 2), Digits(text, 14, 2), Digits(text, 17, 2),
+                         Digits(text, 20, 3));
+        if (date.isValid() && time.isValid()) {
+            moment = QDateTime(date, time);
+            if (moment.isValid() && moment.time() == time) {
+                return true;
+            }
+        }
     }
     moment = QDateTime::fromString(text, kMomentFormat);
     return moment.isValid();

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "core/HotKeyText.h"
+#include "core/InUseMarker.h"
 #include "platform/GlobalHotkey.h"
 #include "storage/Clock.h"
 #include "storage/CodecError.h"
@@ -157,6 +158,12 @@ void Session::forEachModule(Step step) {
 
 void Session::Load_Data() {
     emit dataAboutToLoad();
+    // A folder no running process holds may keep what a killed one left:
+    // temporary files of a save are removed before anything is read.
+    if (!Current_Output.isEmpty() &&
+        InUseMarker::Check(Current_Output) != InUseMarker::State::InUse) {
+        RemoveSaveLeftovers(Current_Output);
+    }
     forEachModule([](Module& m) { m.clear(); });
     m_history.clear();
     emit historyChanged();
@@ -174,12 +181,10 @@ void Session::Load_Data() {
         }
     }
 
-    // The in-use marker: created empty, or truncated.
+    // The in-use marker, naming this process (a marker left by a killed
+    // process is replaced).
     if (!Current_Output.isEmpty()) {
-        QFile marker(dataFile(QStringLiteral("active.mwk")));
-        if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            marker.close();
-        }
+        InUseMarker::Write(Current_Output);
     }
     ReportingFailures(m_prompter, [this] { Save_Handle(); });
     setUserPanelText(QStringLiteral("Aktiver Benutzer: ") + Current_User + QStringLiteral("     "));

@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "core/DataFiles.h"
+#include "core/InUseMarker.h"
 #include "core/Session.h"
 #include "core/UserList.h"
 #include "storage/CodecError.h"
@@ -16,8 +17,11 @@ namespace {
 
 const QString kMerkwerk = QStringLiteral("Merkwerk");
 
+// True when another running instance (or one that cannot be told) holds the
+// folder; a marker left by a process that no longer runs on this host is
+// taken over without a question.
 bool MarkerExists(const QString& folder) {
-    return !folder.isEmpty() && QFileInfo::exists(folder + QStringLiteral("active.mwk"));
+    return !folder.isEmpty() && InUseMarker::NeedsQuestion(folder);
 }
 
 // A protected user opens with their own password only; a wrong one is told.

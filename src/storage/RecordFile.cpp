@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cerrno>
 #include <cstring>
 
@@ -141,6 +142,22 @@ QString BackupPath(const QString& path) {
 }
 QString ErrorPath(const QString& path) {
     return Companion(path, QStringLiteral(".err"));
+}
+
+QStringList RemoveSaveLeftovers(const QString& folder) {
+    // "remdata.mwk.tmp<pid>_<n>" (the new content) and "remdata.bak.tmp<pid>"
+    // (the next backup); never a record file or a backup itself.
+    static const QRegularExpression temp(QStringLiteral("^.+\\.(mwk|bak)\\.tmp[0-9]+(_[0-9]+)?$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList removed;
+    const QDir dir(folder);
+    for (const QString& name :
+         dir.entryList({QStringLiteral("*.tmp*")}, QDir::Files | QDir::Hidden | QDir::System)) {
+        if (temp.match(name).hasMatch() && QFile::remove(dir.filePath(name))) {
+            removed << name;
+        }
+    }
+    return removed;
 }
 
 bool MakeFolder(const QString& path) {

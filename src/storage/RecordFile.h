@@ -138,6 +138,11 @@ void WriteFileAtomically(const QString& path, const QByteArray& content, bool cr
 void WriteFileAtomically(const QString& path, const QList<QByteArrayView>& parts,
                          bool createCopies);
 
+// Removes what saves killed before their end left in `folder` (ending in a
+// separator): the temporary files beside record files and their backups. Call
+// only while no other process saves there. Returns the names removed.
+QStringList RemoveSaveLeftovers(const QString& folder);
+
 // Creates a folder with all parents, readable by the owner only. Returns true
 // when the folder exists afterwards.
 bool MakeFolder(const QString& path);

@@ -44,11 +44,13 @@ QAction* Heading(QMenu* menu, const QString& text) {
     return a;
 }
 
-QIcon PrinterIcon() {
-    QPixmap pm(24, 24);
+// A printer drawn on a 24-pixel grid, at `size` pixels.
+QPixmap PrinterPixmap(int size) {
+    QPixmap pm(size, size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 24.0, size / 24.0);
     p.setPen(QColor(60, 60, 60));
     p.setBrush(Qt::white);
     p.drawRect(7, 2, 10, 8);
@@ -59,7 +61,17 @@ QIcon PrinterIcon() {
     p.setPen(QColor(120, 120, 120));
     p.drawLine(9, 18, 15, 18);
     p.drawLine(9, 20, 15, 20);
-    return QIcon(pm);
+    p.end();
+    return pm;
+}
+
+QIcon PrinterIcon() {
+    return QIcon(PrinterPixmap(24));
+}
+
+// The picture of the printing notice: a printer with a sheet coming out.
+QPixmap PrintingPicture() {
+    return PrinterPixmap(72);
 }
 
 QPixmap HelpPicture() {
@@ -151,6 +163,25 @@ CalendarPage::CalendarPage(Calendar& calendar, QWidget* parent)
     m_helpTimer = new QTimer(this);
     m_helpTimer->setInterval(10);
     connect(m_helpTimer, &QTimer::timeout, this, &CalendarPage::growHelp);
+
+    // The printing notice covers the whole page while a print job is made.
+    m_printing = new QFrame(this);
+    m_printing->setObjectName(QStringLiteral("Panel_Drucken"));
+    m_printing->setAutoFillBackground(true);
+    QPalette pp = m_printing->palette();
+    pp.setColor(QPalette::Window, Qt::white);
+    m_printing->setPalette(pp);
+    auto* printingLayout = new QVBoxLayout(m_printing);
+    printingLayout->addStretch();
+    auto* printingPicture = new QLabel(m_printing);
+    printingPicture->setPixmap(PrintingPicture());
+    printingPicture->setAlignment(Qt::AlignCenter);
+    printingLayout->addWidget(printingPicture);
+    auto* printingText = new QLabel(QStringLiteral("Die Ansicht wird gedruckt ..."), m_printing);
+    printingText->setAlignment(Qt::AlignCenter);
+    printingLayout->addWidget(printingText);
+    printingLayout->addStretch();
+    m_printing->hide();
 
     m_formCalendar = new TFormCalendar(m_session, *m_view, this);
     m_formBirthdays = new TFormBirthdays(m_session, *m_view, this);
@@ -343,6 +374,15 @@ void CalendarPage::printView(QPrinter& printer) {
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setFromTo(1, 1);
     const QImage picture = m_view->renderCentred(screenSize());
+    // The notice stays up until the job is handed over, whatever happens.
+    m_printing->setGeometry(rect());
+    m_printing->raise();
+    m_printing->show();
+    m_printing->repaint();
+    const struct HideNotice {
+        QFrame* panel;
+        ~HideNotice() { panel->hide(); }
+    } hideNotice{m_printing};
     QPainter p(&printer);
     if (!p.isActive()) {
         return;
@@ -383,6 +423,10 @@ bool CalendarPage::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool CalendarPage::helpGrowing() const {
+    return m_helpTimer->isActive();
 }
 
 void CalendarPage::growHelp() {

@@ -70,13 +70,18 @@ class CalendarPage : public QWidget {
     void checkHolidayItem(int state);
 
     QFrame* helpPanel() const { return m_help; }
+    QLabel* helpPicture() const { return m_helpIcon; }
+    bool helpGrowing() const;
+    // One step of the help panel's growth (the timer's tick).
+    void growHelp();
+    // The panel that covers the page while the view is printed.
+    QFrame* printingPanel() const { return m_printing; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void buildMenu();
-    void growHelp();
 
     Calendar& m_calendar;
     Session& m_session;
@@ -92,6 +97,7 @@ class CalendarPage : public QWidget {
     QLabel* m_helpIcon = nullptr;
     QFrame* m_help = nullptr;
     QTimer* m_helpTimer = nullptr;
+    QFrame* m_printing = nullptr;
 };
 
 }  // namespace mw

@@ -17,6 +17,7 @@ CalendarUi::CalendarUi(Session& session, TFormMain& main, Wallpaper* wallpaper)
         wallpaper = m_ownWallpaper.get();
     }
     m_calendar = std::make_unique<Calendar>(session);
+    m_calendar->setDeferredLoading(true);  // loads after the first window shows
     m_registration =
         std::make_unique<ModuleRegistration>(session, ModuleSlot::Calendar, *m_calendar);
     m_page = new CalendarPage(*m_calendar);

@@ -65,8 +65,11 @@ struct CalendarView::Geometry {
     QRect header;
     QRect allDay;
     QRect grid;
-    int daysLeft = 0;
-    int daysWidth = 0;
+    int daysLeft = 0;   // x of the first day column (scrolled: left of the area)
+    int daysWidth = 0;  // all day columns together
+    int hOffset = 0;
+    int hRange = 0;  // how far the columns can scroll sideways
+    QRect hScroll;   // the sideways scroll bar, when needed
     int dayCount = 1;
     int firstSlot = 0;
     std::vector<std::pair<CalendarOccurrence, int>> allDayLanes;  // item, lane
@@ -96,6 +99,12 @@ CalendarView::CalendarView(EventStore& store, QWidget* parent)
     m_scroll->setSingleStep(1);
     connect(m_scroll, &QScrollBar::valueChanged, this, [this](int v) {
         m_firstSlot = v;
+        update();
+    });
+    m_hscroll = new QScrollBar(Qt::Horizontal, this);
+    m_hscroll->hide();
+    connect(m_hscroll, &QScrollBar::valueChanged, this, [this](int v) {
+        m_hOffset = v;
         update();
     });
     connect(&m_store, &EventStore::eventsChanged, this, &CalendarView::storageChanged);
@@ -143,6 +152,28 @@ const QList<CalendarOccurrence>& CalendarView::occurrencesIn(const QDate& first,
     return m_cache;
 }
 
+const QList<CalendarOccurrence>& CalendarView::shownOccurrences(const QDate& first,
+                                                                const QDate& last) const {
+    const QList<CalendarOccurrence>& all = occurrencesIn(first, last);
+    if (!m_preview || !m_dragItem) {
+        return all;
+    }
+    m_previewList = all;
+    bool found = false;
+    for (CalendarOccurrence& o : m_previewList) {
+        if (o.uid == m_preview->uid) {
+            o.Start = m_preview->Start;
+            o.Finish = m_preview->Finish;
+            found = true;
+        }
+    }
+    // Dragged in from outside the range (a long event's start lies before it).
+    if (!found) {
+        m_previewList.append(*m_preview);
+    }
+    return m_previewList;
+}
+
 // --- layout ---
 
 QList<QDate> CalendarView::shownDays() const {
@@ -155,6 +186,9 @@ QList<QDate> CalendarView::shownDays() const {
 
 void CalendarView::showDays(const QDate& first, int count) {
     m_layout = Layout::Day;
+    if (first != m_firstDay || count != m_dayCount) {
+        m_hOffset = 0;
+    }
     m_firstDay = first;
     m_dayCount = std::clamp(count, 1, kMaxDays);
     updateScrollBar();
@@ -226,6 +260,7 @@ void CalendarView::restoreViewMode(int code, const QDate& today) {
             const QDate first(today.year(), today.month(), 1);
             selectDays(first, first.addDays(today.daysInMonth() - 1));
             showDays(first, today.daysInMonth());
+            scrollToDay(today);
             break;
         }
         default:
@@ -246,6 +281,7 @@ void CalendarView::goToDate(const QDate& date) {
         showDays(date, m_dayCount);
     }
     selectDays(date, date);
+    scrollToDay(date);
 }
 
 void CalendarView::setReminderDues(const QList<QDateTime>& dues) {
@@ -340,14 +376,21 @@ CalendarView::Geometry CalendarView::geometry(const QSize& size) const {
     g.nav = QRect(0, 0, kNavigatorWidth, size.height());
     const int left = kNavigatorWidth + 1;
     const int right = size.width() - kScrollBarWidth;
-    g.daysLeft = left + kTimeColumnWidth;
-    g.daysWidth = std::max(1, right - g.daysLeft);
-    g.header = QRect(g.daysLeft, 0, g.daysWidth, kHeaderHeight);
+    // The visible part of the day columns; when the columns would be narrower
+    // than kMinDayWidth they keep that width and scroll sideways.
+    const int areaLeft = left + kTimeColumnWidth;
+    const int areaWidth = std::max(1, right - areaLeft);
+    g.daysWidth = std::max(areaWidth, m_dayCount * kMinDayWidth);
+    g.hRange = g.daysWidth - areaWidth;
+    g.hOffset = std::clamp(m_hOffset, 0, g.hRange);
+    g.daysLeft = areaLeft - g.hOffset;
+    const int bottom = g.hRange > 0 ? size.height() - kScrollBarWidth : size.height();
+    g.header = QRect(areaLeft, 0, areaWidth, kHeaderHeight);
 
     // The all-day area: one lane per overlapping all-day item.
     const QDate last = m_firstDay.addDays(m_dayCount - 1);
     std::vector<QDate> laneEnds;
-    for (const CalendarOccurrence& o : occurrencesIn(m_firstDay, last)) {
+    for (const CalendarOccurrence& o : shownOccurrences(m_firstDay, last)) {
         const CalendarEvent* e = m_store.find(o.uid);
         if (!e || !InAllDayArea(*e, o)) {
             continue;
@@ -367,10 +410,13 @@ CalendarView::Geometry CalendarView::geometry(const QSize& size) const {
         g.allDayLanes.emplace_back(o, int(lane));
     }
     const int lanes = std::clamp(int(laneEnds.size()), 1, kMaxAllDayLanes);
-    g.allDay = QRect(g.daysLeft, kHeaderHeight, g.daysWidth, 4 + lanes * (kBarHeight + 1));
-    g.timeColumn =
-        QRect(left, g.allDay.bottom() + 1, kTimeColumnWidth, size.height() - g.allDay.bottom() - 1);
-    g.grid = QRect(g.daysLeft, g.allDay.bottom() + 1, g.daysWidth, g.timeColumn.height());
+    g.allDay = QRect(areaLeft, kHeaderHeight, areaWidth, 4 + lanes * (kBarHeight + 1));
+    g.timeColumn = QRect(left, g.allDay.bottom() + 1, kTimeColumnWidth,
+                         std::max(1, bottom - g.allDay.bottom() - 1));
+    g.grid = QRect(areaLeft, g.allDay.bottom() + 1, areaWidth, g.timeColumn.height());
+    if (g.hRange > 0) {
+        g.hScroll = QRect(areaLeft, bottom, areaWidth, kScrollBarWidth);
+    }
     const int visible = std::max(1, g.grid.height() / kSlotHeight);
     g.firstSlot = std::clamp(m_firstSlot, 0, std::max(0, kSlotsPerDay - visible));
     return g;
@@ -379,9 +425,22 @@ CalendarView::Geometry CalendarView::geometry(const QSize& size) const {
 void CalendarView::updateScrollBar() {
     if (m_layout != Layout::Day) {
         m_scroll->hide();
+        m_hscroll->hide();
         return;
     }
     const Geometry g = geometry(size());
+    if (g.hRange > 0) {
+        m_hscroll->setGeometry(g.hScroll);
+        m_hscroll->setRange(0, g.hRange);
+        m_hscroll->setPageStep(g.grid.width());
+        m_hscroll->setSingleStep(std::max(1, g.daysWidth / g.dayCount));
+        m_hscroll->setValue(g.hOffset);
+        m_hOffset = m_hscroll->value();
+        m_hscroll->show();
+    } else {
+        m_hOffset = 0;
+        m_hscroll->hide();
+    }
     const int visible = std::max(1, g.grid.height() / kSlotHeight);
     m_scroll->setGeometry(width() - kScrollBarWidth, g.grid.top(), kScrollBarWidth,
                           g.grid.height());
@@ -390,6 +449,34 @@ void CalendarView::updateScrollBar() {
     m_scroll->setValue(std::clamp(m_firstSlot, 0, m_scroll->maximum()));
     m_firstSlot = m_scroll->value();
     m_scroll->show();
+}
+
+int CalendarView::horizontalOffset() const {
+    return m_layout == Layout::Day ? geometry(size()).hOffset : 0;
+}
+
+void CalendarView::scrollToDay(const QDate& date) {
+    if (m_layout != Layout::Day) {
+        return;
+    }
+    const Geometry g = geometry(size());
+    const qint64 i = m_firstDay.daysTo(date);
+    if (g.hRange <= 0 || i < 0 || i >= g.dayCount) {
+        return;
+    }
+    const int x0 = g.dayX(int(i)) - g.daysLeft;  // from the first column's left edge
+    const int x1 = g.dayX(int(i) + 1) - g.daysLeft;
+    int offset = g.hOffset;
+    if (x0 < offset) {
+        offset = x0;
+    } else if (x1 > offset + g.grid.width()) {
+        offset = x1 - g.grid.width();
+    }
+    if (offset != g.hOffset) {
+        m_hOffset = std::clamp(offset, 0, g.hRange);
+        updateScrollBar();
+        update();
+    }
 }
 
 void CalendarView::scrollToSlot(int slot) {
@@ -411,7 +498,7 @@ std::vector<CalendarView::Item> CalendarView::buildItems(const Geometry& g) cons
             QDate l;
         };
         std::vector<Span> spans;
-        for (const CalendarOccurrence& o : occurrencesIn(first, last)) {
+        for (const CalendarOccurrence& o : shownOccurrences(first, last)) {
             const CalendarEvent* e = m_store.find(o.uid);
             if (!e || !e->AllDayEvent) {
                 continue;
@@ -476,7 +563,7 @@ std::vector<CalendarView::Item> CalendarView::buildItems(const Geometry& g) cons
         items.push_back({QRect(x0, y, std::max(1, x1 - x0), kBarHeight), o, true});
     }
     // ...then the timed events of each day, overlapping ones side by side.
-    const QList<CalendarOccurrence>& all = occurrencesIn(m_firstDay, last);
+    const QList<CalendarOccurrence>& all = shownOccurrences(m_firstDay, last);
     for (int i = 0; i < g.dayCount; ++i) {
         const QDate day = m_firstDay.addDays(i);
         const QDateTime dayStart(day, QTime(0, 0));
@@ -595,7 +682,7 @@ std::optional<QDateTime> CalendarView::cellAt(const Geometry& g, const QPoint& p
         whole = true;
         return QDateTime(QDate(month.year(), month.month(), day), QTime(0, 0));
     }
-    if (pos.x() < g.daysLeft || pos.x() >= g.daysLeft + g.daysWidth) {
+    if (pos.x() < g.grid.left() || pos.x() > g.grid.right()) {
         return std::nullopt;
     }
     int i = 0;
@@ -764,7 +851,23 @@ void CalendarView::paintDayLayout(QPainter& p, const Geometry& g) const {
     // Day headers.
     p.fillRect(QRect(g.timeColumn.left(), 0, kTimeColumnWidth, g.allDay.bottom() + 1),
                ViewPalette::kHeader);
-    for (int i = 0; i < g.dayCount; ++i) {
+    if (g.hRange > 0) {
+        p.fillRect(QRect(g.timeColumn.left(), g.grid.bottom() + 1,
+                         g.size.width() - g.timeColumn.left(), kScrollBarWidth),
+                   ViewPalette::kHeader);
+    }
+    // The day columns in sight (the rest lies scrolled away sideways).
+    int firstCol = 0;
+    while (firstCol + 1 < g.dayCount && g.dayX(firstCol + 1) <= g.grid.left()) {
+        ++firstCol;
+    }
+    int endCol = firstCol;
+    while (endCol < g.dayCount && g.dayX(endCol) <= g.grid.right()) {
+        ++endCol;
+    }
+    p.save();
+    p.setClipRect(g.header.united(g.allDay));
+    for (int i = firstCol; i < endCol; ++i) {
         const QDate day = m_firstDay.addDays(i);
         const QRect head(g.dayX(i), 0, g.dayX(i + 1) - g.dayX(i), kHeaderHeight);
         p.fillRect(head, ViewPalette::headerColour(day, t));
@@ -778,6 +881,9 @@ void CalendarView::paintDayLayout(QPainter& p, const Geometry& g) const {
         } else if (head.width() >= 64) {
             text = locale.dayName(day.dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') +
                    day.toString(QStringLiteral("dd.MM."));
+        } else if (head.width() >= 44) {
+            text = locale.dayName(day.dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ') +
+                   QString::number(day.day());
         } else {
             text = QString::number(day.day());
         }
@@ -798,7 +904,7 @@ void CalendarView::paintDayLayout(QPainter& p, const Geometry& g) const {
     const bool wholeSelection =
         m_selStart.time() == QTime(0, 0) && m_selFinish.time() == QTime(0, 0);
     if (wholeSelection) {
-        for (int i = 0; i < g.dayCount; ++i) {
+        for (int i = firstCol; i < endCol; ++i) {
             const QDateTime ds(m_firstDay.addDays(i), QTime(0, 0));
             if (ds >= m_selStart && ds < m_selFinish) {
                 p.fillRect(
@@ -808,21 +914,28 @@ void CalendarView::paintDayLayout(QPainter& p, const Geometry& g) const {
         }
     }
 
+    p.restore();
+
     // Time column and slots.
-    p.save();
-    p.setClipRect(g.timeColumn.united(g.grid));
-    p.fillRect(g.timeColumn, ViewPalette::kHeader);
     const int lastSlot = std::min(kSlotsPerDay, g.firstSlot + g.grid.height() / kSlotHeight + 2);
-    for (int s = g.firstSlot; s < lastSlot; ++s) {
-        const int y = g.slotY(s);
+    p.save();
+    p.setClipRect(g.timeColumn);
+    p.fillRect(g.timeColumn, ViewPalette::kHeader);
+    p.setPen(QColor(60, 60, 60));
+    p.setFont(SmallFont(9));
+    for (int s = g.firstSlot; s < lastSlot; s += 1) {
         if (s % 2 == 0) {
-            p.setPen(QColor(60, 60, 60));
-            p.setFont(SmallFont(9));
-            p.drawText(QRect(g.timeColumn.left(), y, kTimeColumnWidth - 6, kSlotHeight),
+            p.drawText(QRect(g.timeColumn.left(), g.slotY(s), kTimeColumnWidth - 6, kSlotHeight),
                        Qt::AlignRight | Qt::AlignVCenter,
                        QTime(s / 2, 0).toString(QStringLiteral("HH:mm")));
         }
-        for (int i = 0; i < g.dayCount; ++i) {
+    }
+    p.restore();
+    p.save();
+    p.setClipRect(g.grid);
+    for (int s = g.firstSlot; s < lastSlot; ++s) {
+        const int y = g.slotY(s);
+        for (int i = firstCol; i < endCol; ++i) {
             const QDate day = m_firstDay.addDays(i);
             const QDateTime slotStart = QDateTime(day, QTime(0, 0)).addSecs(qint64(s) * 1800);
             const QRect cell(g.dayX(i), y, g.dayX(i + 1) - g.dayX(i), kSlotHeight);
@@ -928,8 +1041,9 @@ void CalendarView::paintItems(QPainter& p, const Geometry& g,
             continue;
         }
         const QColor fill = Rgb(e->LabelColor);
-        const bool selected = m_selectedEvent && m_selectedEvent->uid == item.occurrence.uid &&
-                              m_selectedEvent->Start == item.occurrence.Start;
+        const bool selected =
+            m_selectedEvent && m_selectedEvent->uid == item.occurrence.uid &&
+            (m_selectedEvent->Start == item.occurrence.Start || (m_preview && m_dragStarted));
         p.setPen(selected ? QPen(QColor(20, 20, 20), 2) : QPen(fill.darker(150), 1));
         if (IsHolidayKind(e->TaskIndex)) {
             p.setPen(selected ? QPen(QColor(20, 20, 20), 2) : QPen(QColor(150, 150, 150), 1));
@@ -1073,7 +1187,8 @@ void CalendarView::mouseMoveEvent(QMouseEvent* event) {
         const bool allowed =
             e && m_dragItem->type != EventType::Occurrence && (!m_dragVeto || m_dragVeto(*e));
         if (!allowed) {
-            m_drag = Drag::None;
+            m_drag = Drag::Refused;
+            setCursor(Qt::ForbiddenCursor);
             return;
         }
         m_dragStarted = true;
@@ -1081,6 +1196,68 @@ void CalendarView::mouseMoveEvent(QMouseEvent* event) {
                   : m_dragWholeDay          ? Qt::SizeHorCursor
                                             : Qt::SizeVerCursor);
     }
+    if (m_dragStarted && m_dragItem) {
+        // Show the event where it would land (or back at its place).
+        const auto times = dropTimes(m_drag, pos);
+        std::optional<CalendarOccurrence> preview;
+        if (times) {
+            preview =
+                CalendarOccurrence{m_dragItem->uid, m_dragItem->type, times->first, times->second};
+        }
+        const bool changed = preview.has_value() != m_preview.has_value() ||
+                             (preview && (preview->Start != m_preview->Start ||
+                                          preview->Finish != m_preview->Finish));
+        if (changed) {
+            m_preview = preview;
+            update();
+        }
+    }
+}
+
+std::optional<std::pair<QDateTime, QDateTime>> CalendarView::dropTimes(Drag drag,
+                                                                       const QPoint& pos) const {
+    bool whole = false;
+    const auto cell = cellAt(pos, &whole);
+    const CalendarEvent* found = m_dragItem ? m_store.find(m_dragItem->uid) : nullptr;
+    if (!cell || !found) {
+        return std::nullopt;
+    }
+    QDateTime start = found->Start;
+    QDateTime finish = found->Finish;
+    if (drag == Drag::MoveEvent) {
+        if (m_dragWholeDay || whole) {
+            const qint64 days = m_dragCell.date().daysTo(cell->date());
+            if (days == 0) {
+                return std::nullopt;
+            }
+            start = start.addDays(days);
+            finish = finish.addDays(days);
+        } else {
+            const qint64 secs = m_dragCell.secsTo(*cell);
+            if (secs == 0) {
+                return std::nullopt;
+            }
+            start = start.addSecs(secs);
+            finish = finish.addSecs(secs);
+        }
+        return std::make_pair(start, finish);
+    }
+    if (drag != Drag::ResizeEvent) {
+        return std::nullopt;
+    }
+    // Resize: the end follows the pointer's cell.
+    if (m_dragWholeDay) {
+        finish = QDateTime(std::max(cell->date(), start.date()).addDays(1), QTime(0, 0));
+    } else {
+        if (whole) {
+            return std::nullopt;
+        }
+        finish = std::max(cell->addSecs(1800), start.addSecs(1800));
+    }
+    if (finish == found->Finish) {
+        return std::nullopt;
+    }
+    return std::make_pair(start, finish);
 }
 
 void CalendarView::mouseReleaseEvent(QMouseEvent* event) {
@@ -1089,54 +1266,28 @@ void CalendarView::mouseReleaseEvent(QMouseEvent* event) {
     m_drag = Drag::None;
     m_dragStarted = false;
     unsetCursor();
+    if (m_preview) {
+        m_preview.reset();
+        update();
+    }
     if (!started || !m_dragItem || (drag != Drag::MoveEvent && drag != Drag::ResizeEvent)) {
         return;
     }
-    bool whole = false;
-    const auto cell = cellAt(event->position().toPoint(), &whole);
+    const auto times = dropTimes(drag, event->position().toPoint());
     const CalendarEvent* found = m_store.find(m_dragItem->uid);
-    if (!cell || !found) {
+    if (!times || !found) {
         return;
     }
     CalendarEvent e = *found;
-    if (drag == Drag::MoveEvent) {
-        if (m_dragWholeDay || whole) {
-            const qint64 days = m_dragCell.date().daysTo(cell->date());
-            if (days == 0) {
-                return;
-            }
-            e.Start = e.Start.addDays(days);
-            e.Finish = e.Finish.addDays(days);
-        } else {
-            const qint64 secs = m_dragCell.secsTo(*cell);
-            if (secs == 0) {
-                return;
-            }
-            e.Start = e.Start.addSecs(secs);
-            e.Finish = e.Finish.addSecs(secs);
-        }
-        m_store.post(e);
-        m_selectedEvent = CalendarOccurrence{e.uid, EventType::Single, e.Start, e.Finish};
-        emit eventDragged(e.uid, e.Start, e.Finish);
-        return;
-    }
-    // Resize: the end follows the pointer's cell.
-    QDateTime finish;
-    if (m_dragWholeDay) {
-        finish = QDateTime(std::max(cell->date(), e.Start.date()).addDays(1), QTime(0, 0));
-    } else {
-        if (whole) {
-            return;
-        }
-        finish = std::max(cell->addSecs(1800), e.Start.addSecs(1800));
-    }
-    if (finish == e.Finish) {
-        return;
-    }
-    e.Finish = finish;
+    e.Start = times->first;
+    e.Finish = times->second;
     m_store.post(e);
     m_selectedEvent = CalendarOccurrence{e.uid, EventType::Single, e.Start, e.Finish};
-    emit eventResized(e.uid, e.Start, e.Finish);
+    if (drag == Drag::MoveEvent) {
+        emit eventDragged(e.uid, e.Start, e.Finish);
+    } else {
+        emit eventResized(e.uid, e.Start, e.Finish);
+    }
 }
 
 void CalendarView::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -1191,6 +1342,7 @@ void CalendarView::moveCursor(int key, bool extend) {
             goToDate(c.date());
             selectCells(extend ? QDateTime(anchorDate, m_anchor.time()) : c, c, whole);
         }
+        scrollToDay(c.date());
         if (!whole) {
             const Geometry g = geometry(size());
             const int visible = std::max(1, g.grid.height() / kSlotHeight);
@@ -1234,6 +1386,15 @@ void CalendarView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CalendarView::wheelEvent(QWheelEvent* event) {
+    // Sideways (a tilted wheel, or Shift with the wheel) scrolls the day
+    // columns when they do not all fit.
+    const bool sideways = event->angleDelta().x() != 0 || (event->modifiers() & Qt::ShiftModifier);
+    if (m_layout == Layout::Day && sideways && m_hscroll->isVisible()) {
+        const int delta =
+            event->angleDelta().x() != 0 ? event->angleDelta().x() : event->angleDelta().y();
+        m_hscroll->setValue(m_hscroll->value() - delta / 120 * m_hscroll->singleStep());
+        return;
+    }
     const int steps = event->angleDelta().y() / 120;
     if (steps == 0) {
         return;

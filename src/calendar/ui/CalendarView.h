@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "calendar/CalendarEvent.h"
@@ -46,6 +47,8 @@ class CalendarView : public QWidget {
     static constexpr int kWorkEndHour = 18;
     static constexpr int kMaxYearSelection = 366;
     static constexpr int kMaxDays = 42;
+    // Narrower day columns (a month in a small window) scroll sideways.
+    static constexpr int kMinDayWidth = 32;
 
     explicit CalendarView(EventStore& store, QWidget* parent = nullptr);
     ~CalendarView() override;
@@ -104,7 +107,9 @@ class CalendarView : public QWidget {
     // The due moments of the reminders (their marks); repaints.
     void setReminderDues(const QList<QDateTime>& dues);
     const QList<QDateTime>& reminderDues() const { return m_dues; }
-    // Dragging and resizing an event: the veto returns false to refuse.
+    // Dragging and resizing an event: the veto returns false to refuse (the
+    // pointer then shows the refusal until the button is let go). While an
+    // allowed drag goes on, the event is shown where it would land.
     void setDragVeto(std::function<bool(const CalendarEvent&)> veto) {
         m_dragVeto = std::move(veto);
     }
@@ -134,6 +139,10 @@ class CalendarView : public QWidget {
     std::optional<CalendarOccurrence> eventAt(const QPoint& pos) const;
     int firstVisibleSlot() const { return m_firstSlot; }
     void scrollToSlot(int slot);
+    // Day layout: how far the day columns are scrolled sideways (pixels), and
+    // scrolling so that a day's column is in sight.
+    int horizontalOffset() const;
+    void scrollToDay(const QDate& date);
 
   signals:
     void selectionChanged();
@@ -165,6 +174,9 @@ class CalendarView : public QWidget {
     Geometry geometry(const QSize& size) const;
     std::vector<Item> buildItems(const Geometry& g) const;
     const QList<CalendarOccurrence>& occurrencesIn(const QDate& first, const QDate& last) const;
+    // As occurrencesIn, with the event being dragged at the place it would
+    // land.
+    const QList<CalendarOccurrence>& shownOccurrences(const QDate& first, const QDate& last) const;
     void paintDayLayout(QPainter& p, const Geometry& g) const;
     void paintYearLayout(QPainter& p, const Geometry& g) const;
     void paintNavigator(QPainter& p, const Geometry& g) const;
@@ -192,16 +204,23 @@ class CalendarView : public QWidget {
     QList<QDateTime> m_dues;
     std::function<bool(const CalendarEvent&)> m_dragVeto;
     QScrollBar* m_scroll = nullptr;
+    QScrollBar* m_hscroll = nullptr;
     int m_firstSlot = 16;  // 08:00
+    int m_hOffset = 0;
 
     // Pointer state.
-    enum class Drag { None, Select, MoveEvent, ResizeEvent };
+    enum class Drag { None, Select, MoveEvent, ResizeEvent, Refused };
+    // Where the dragged event lands when the pointer is let go at `pos`
+    // (start, finish); nothing when it would not change.
+    std::optional<std::pair<QDateTime, QDateTime>> dropTimes(Drag drag, const QPoint& pos) const;
     Drag m_drag = Drag::None;
     QPoint m_pressPos;
     std::optional<CalendarOccurrence> m_dragItem;
     QDateTime m_dragCell;
     bool m_dragWholeDay = false;
     bool m_dragStarted = false;
+    std::optional<CalendarOccurrence> m_preview;  // the dragged event where it would land
+    mutable QList<CalendarOccurrence> m_previewList;
 
     // The occurrences of the last range asked for (until the storage changes).
     mutable QDate m_cacheFirst;

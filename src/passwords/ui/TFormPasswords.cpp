@@ -132,17 +132,17 @@ TFormPasswords::TFormPasswords(Passwoerter& safe, TFormGenerator& generator, QWi
 TFormPasswords::~TFormPasswords() = default;
 
 void TFormPasswords::showNew() {
-    open(-1);
+    openRow(-1);
 }
 
 void TFormPasswords::showChange(int row) {
     if (row < 0 || row >= m_safe.count()) {
         return;
     }
-    open(row);
+    openRow(row);
 }
 
-void TFormPasswords::open(int row) {
+void TFormPasswords::openRow(int row) {
     reset();
     m_editRow = row;
     m_c.ComboBox_Group->addItems(m_safe.groupNamesInUse());

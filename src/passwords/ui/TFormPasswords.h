@@ -61,7 +61,7 @@ class TFormPasswords : public QDialog {
     void hideEvent(QHideEvent* event) override;
 
   private:
-    void open(int row);
+    void openRow(int row);
     void reset();
 
     Passwoerter& m_safe;

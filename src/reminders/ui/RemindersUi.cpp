@@ -77,4 +77,8 @@ void RemindersUi::remindForTask(const QDate& date, const QString& description) {
     m_wizard->showForTask(date, description);
 }
 
+void RemindersUi::remindForEvent(const TFormRemind::EventValues& values) {
+    m_wizard->showForEvent(values);
+}
+
 }  // namespace mw

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <memory>
 
+#include "reminders/ui/TFormRemind.h"
+
 namespace mw {
 
 class ModuleRegistration;
@@ -16,7 +18,6 @@ class SoundPlayer;
 class TFormFastRemind;
 class TFormMain;
 class TFormNotification;
-class TFormRemind;
 
 // Puts the reminders into the running program: the reminder list in the load
 // sequence, the page in the main window, the wizard, the quick reminder and
@@ -44,6 +45,9 @@ class RemindersUi : public QObject {
     // The task editor's "Erinnerung erstellen": the wizard for a new reminder
     // on this date with the task's title as its description.
     void remindForTask(const QDate& date, const QString& description);
+    // The calendar's "Erinnerung erstellen" and "Erinnerung": the wizard for a
+    // new reminder filled with the event's values.
+    void remindForEvent(const TFormRemind::EventValues& values);
 
   private:
     class MainTray;

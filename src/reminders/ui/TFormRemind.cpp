@@ -575,6 +575,29 @@ void TFormRemind::showForTask(const QDate& date, const QString& description) {
     m_c.Edit_Titel->selectAll();
 }
 
+void TFormRemind::showForEvent(const EventValues& values) {
+    // A reminder being edited must not be replaced by the event's reminder.
+    resetControls();
+    m_list.Erinnerungen_Change.clear();
+    if (!values.title.isEmpty())
+        m_c.Edit_Titel->setText(values.title.left(kTitleMax));
+    // Event texts keep "\r\n" line breaks; the memo keeps plain ones.
+    m_c.Memo_Beschreibung->setPlainText(
+        QString(values.description).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    if (values.date.isValid())
+        m_c.DateEdit_Datum->setDate(values.date);
+    QTime time;
+    if (ParseHourMinute(values.time, time))
+        m_c.Edit_Zeit->setText(time.toString(QStringLiteral("HH:mm")));
+    m_c.CheckBox_Wiederholen->setChecked(values.repeat);
+    if (values.repeat) {
+        m_c.ComboBox_Periode->setCurrentIndex(qBound(1, values.amount, 30) - 1);
+        m_c.ComboBox_Einheit->setCurrentIndex(qBound(0, values.unit, 2));
+    }
+    showNew();
+    m_c.Edit_Titel->selectAll();
+}
+
 void TFormRemind::Button_WeiterClick() {
     ++m_seite;
     if (m_seite >= 4) {

@@ -60,6 +60,23 @@ class TFormRemind : public QDialog {
     // the fixed date, the task's title as description, the title selected.
     void showForTask(const QDate& date, const QString& description);
 
+    // What a calendar event hands over ("Erinnerung erstellen" of the event
+    // editors, "Erinnerung" of the calendar menu): the title (kept at
+    // "unbenannt" when empty; shown selected), the description, the fixed
+    // date and time text "hh:mm", and with `repeat` the repeat box checked
+    // with the amount (1 to 30) and unit (0 "Jahre", 1 "Monate", 2 "Tage").
+    struct EventValues {
+        QString title;
+        QString description;
+        QDate date;
+        QString time;
+        bool repeat = false;
+        int amount = 1;
+        int unit = 0;
+    };
+    // Always a new reminder: an edit still open in the wizard is dropped.
+    void showForEvent(const EventValues& values);
+
     // Page navigation: 1 to 3; "Weiter" on page 3 finishes.
     int c_Seite() const { return m_seite; }
     void Button_WeiterClick();

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -469,11 +471,33 @@ class tst_CalendarPage : public QObject {
         CalendarFixture fx;
         fx.view().restoreViewMode(code, QDate(2026, 3, 11));
         fx.page().setScreenSize(QSize(1280, 1024));
+        fx.main->switchPage(MainPage::Kalender);
+        fx.main->show();
         const QString pdf = fx.dir.filePath("view.pdf");
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
+        // The printing notice covers the whole page during the job and is
+        // gone afterwards.
+        struct ShowRecorder : QObject {
+            QStringList seen;
+            QSize size;
+            bool eventFilter(QObject* o, QEvent* e) override {
+                if (e->type() == QEvent::Show) {
+                    seen << "shown";
+                    size = static_cast<QWidget*>(o)->size();
+                } else if (e->type() == QEvent::Hide) {
+                    seen << "hidden";
+                }
+                return false;
+            }
+        } recorder;
+        fx.page().printingPanel()->installEventFilter(&recorder);
         fx.page().printView(printer);
+        QCOMPARE(recorder.seen, (QStringList{"shown", "hidden"}));
+        QCOMPARE(recorder.size, fx.page().size());
+        QVERIFY(!fx.page().printingPanel()->isVisible());
+        fx.main->hide();
         QFile file(pdf);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QByteArray data = file.readAll();
@@ -482,6 +506,50 @@ class tst_CalendarPage : public QObject {
         const auto m = box.match(QString::fromLatin1(data));
         QVERIFY(m.hasMatch());
         QVERIFY(m.captured(1).toDouble() > m.captured(2).toDouble());
+    }
+
+    // Entering the help picture shows the panel at height 1; it grows in
+    // 16-pixel steps from 32 to 288 and stops there; leaving hides it at once
+    // and stops the growth, also half way.
+    void helpPanelGrows() {
+        CalendarFixture fx;
+        fx.main->switchPage(MainPage::Kalender);
+        fx.main->show();
+        QFrame* panel = fx.page().helpPanel();
+        QEvent enter(QEvent::Enter);
+        QCoreApplication::sendEvent(fx.page().helpPicture(), &enter);
+        QVERIFY(panel->isVisible());
+        QCOMPARE(panel->height(), 1);
+        QVERIFY(fx.page().helpGrowing());
+        QList<int> heights;
+        while (fx.page().helpGrowing() && heights.size() < 40) {
+            fx.page().growHelp();
+            heights << panel->height();
+        }
+        QList<int> expected;
+        for (int h = 32; h <= 288; h += 16)
+            expected << h;
+        QCOMPARE(heights.size(), 17);
+        QCOMPARE(heights, expected);
+        QVERIFY(!fx.page().helpGrowing());
+
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(fx.page().helpPicture(), &leave);
+        QVERIFY(!panel->isVisible());
+        // Leaving half way stops the growth.
+        QCoreApplication::sendEvent(fx.page().helpPicture(), &enter);
+        fx.page().growHelp();
+        fx.page().growHelp();
+        QCOMPARE(panel->height(), 48);
+        QCoreApplication::sendEvent(fx.page().helpPicture(), &leave);
+        QVERIFY(!panel->isVisible());
+        QVERIFY(!fx.page().helpGrowing());
+        // The timer does the growing by itself (10 ms a step).
+        QCoreApplication::sendEvent(fx.page().helpPicture(), &enter);
+        QCOMPARE(panel->height(), 1);
+        QTRY_COMPARE(panel->height(), 288);
+        QVERIFY(!fx.page().helpGrowing());
+        fx.main->hide();
     }
 
     void wallpaper() {

@@ -310,6 +310,108 @@ class tst_CalendarView : public QObject {
         QCOMPARE(store->find(uid)->Start.date(), moves ? d.addDays(2) : d);
     }
 
+    // While the button is held the event shows where it lands and the
+    // pointer tells move/resize; a refused kind shows the refusal instead and
+    // stays put. Letting go restores the pointer.
+    void dragShowsWhereTheEventLands_data() {
+        QTest::addColumn<int>("taskIndex");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("appointment") << 0 << true;
+        QTest::newRow("legal holiday") << 1 << false;
+        QTest::newRow("special day") << 2 << false;
+        QTest::newRow("birthday") << 3 << false;
+        QTest::newRow("kind 99") << 99 << false;
+    }
+    void dragShowsWhereTheEventLands() {
+        QFETCH(int, taskIndex);
+        QFETCH(bool, allowed);
+        view->setDragVeto(
+            [](const CalendarEvent& e) { return e.TaskIndex == 0 || e.TaskIndex >= 100; });
+        const QDate d(2026, 3, 10);
+        CalendarEvent e = Appointment(At(d), At(d), "x", true);
+        e.TaskIndex = taskIndex;
+        const QString uid = store->post(e);
+        view->restoreViewMode(2, kToday);
+        const QRect before = view->items().at(0).rect;
+        const QPoint from = before.center();
+        const int step = view->dayCellRect(d.addDays(2)).left() - view->dayCellRect(d).left();
+        SendMouse(view.get(), QEvent::MouseButtonPress, from);
+        SendMouse(view.get(), QEvent::MouseMove, from + QPoint(step / 2, 0), Qt::NoButton);
+        SendMouse(view.get(), QEvent::MouseMove, from + QPoint(step, 0), Qt::NoButton);
+        QCOMPARE(view->cursor().shape(), allowed ? Qt::SizeAllCursor : Qt::ForbiddenCursor);
+        // Nothing is stored before the button is let go.
+        QCOMPARE(store->find(uid)->Start, At(d));
+        const QRect during = view->items().at(0).rect;
+        QCOMPARE(during, allowed ? before.translated(step, 0) : before);
+        // Back at its own day the event is back at its place.
+        SendMouse(view.get(), QEvent::MouseMove, from, Qt::NoButton);
+        QCOMPARE(view->items().at(0).rect, before);
+        SendMouse(view.get(), QEvent::MouseMove, from + QPoint(step, 0), Qt::NoButton);
+        SendMouse(view.get(), QEvent::MouseButtonRelease, from + QPoint(step, 0), Qt::LeftButton,
+                  Qt::NoButton);
+        QCOMPARE(view->cursor().shape(), Qt::ArrowCursor);
+        QCOMPARE(store->find(uid)->Start, allowed ? At(d.addDays(2)) : At(d));
+        QCOMPARE(view->items().at(0).rect, during);
+    }
+
+    void resizeShowsTheNewEnd() {
+        const QDate d(2026, 3, 10);
+        const QString uid = store->post(Appointment(At(d, 9), At(d, 10), "A"));
+        view->restoreViewMode(2, kToday);
+        view->scrollToSlot(16);
+        const QRect r = view->items().at(0).rect;
+        const QPoint from(r.center().x(), r.bottom() - 1);
+        SendMouse(view.get(), QEvent::MouseButtonPress, from);
+        SendMouse(view.get(), QEvent::MouseMove, view->slotRect(At(d, 11)).center(), Qt::NoButton);
+        QCOMPARE(view->cursor().shape(), Qt::SizeVerCursor);
+        // The new end, 11:30, is the foot of the 11:00 slot.
+        QCOMPARE(view->items().at(0).rect.bottom(), view->slotRect(At(d, 11)).bottom());
+        QCOMPARE(store->find(uid)->Finish, At(d, 10));
+        SendMouse(view.get(), QEvent::MouseButtonRelease, view->slotRect(At(d, 11)).center(),
+                  Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(store->find(uid)->Finish, At(d, 11, 30));
+    }
+
+    // A month in the first window size: the day columns keep a readable
+    // width and scroll sideways; the time column and the navigator stay.
+    void monthColumnsScrollSideways() {
+        view->resize(734, 512);
+        const QDate d(2026, 3, 31);
+        store->post(Appointment(At(d, 9), At(d, 10), "Spät"));
+        view->restoreViewMode(3, QDate(2026, 3, 2));
+        QCOMPARE(view->dayCount(), 31);
+        QCOMPARE(view->horizontalOffset(), 0);
+        const QRect first = view->dayCellRect(QDate(2026, 3, 1));
+        QVERIFY(first.width() >= CalendarView::kMinDayWidth);
+        QCOMPARE(first.left(), CalendarView::kNavigatorWidth + 1 + CalendarView::kTimeColumnWidth);
+        // The 31st lies beyond the right edge, out of reach of the pointer.
+        QVERIFY(view->dayCellRect(d).left() > view->width());
+        // A key press that moves the selection there scrolls it into sight.
+        view->selectDays(QDate(2026, 3, 30), QDate(2026, 3, 30));
+        QTest::keyClick(view.get(), Qt::Key_Right);
+        QCOMPARE(view->selectionStart(), At(d));
+        QVERIFY(view->horizontalOffset() > 0);
+        const QRect last = view->dayCellRect(d);
+        QVERIFY(last.right() < view->width() - 16);
+        bool whole = false;
+        QCOMPARE(view->cellAt(last.center(), &whole), std::optional<QDateTime>(At(d)));
+        QVERIFY(whole);
+        // Columns scrolled away to the left never reach the time column.
+        const int timeX = CalendarView::kNavigatorWidth + 10;
+        QVERIFY(!view->cellAt(QPoint(timeX, view->slotRect(At(d, 9)).center().y())));
+        const QImage img = view->renderImage(view->size());
+        QCOMPARE(QColor(img.pixel(timeX, last.bottom() - 3)), QColor(img.pixel(timeX, 3)));
+        // The appointment of the 31st is laid out in its column.
+        view->scrollToSlot(16);
+        const auto items = view->items();
+        QCOMPARE(items.size(), std::size_t(1));
+        QVERIFY(last.contains(QPoint(items[0].rect.center().x(), last.center().y())));
+        // A wide window shows the whole month without scrolling.
+        view->resize(1280, 1024);
+        QCOMPARE(view->horizontalOffset(), 0);
+        QVERIFY(view->dayCellRect(d).right() < 1280);
+    }
+
     void resizeChangesTheFinish() {
         const QDate d(2026, 3, 10);
         const QString uid = store->post(Appointment(At(d, 9), At(d, 10), "A"));
@@ -362,6 +464,22 @@ class tst_CalendarView : public QObject {
         view->setReminderDues({At(d, 12)});
         const QColor after(view->renderImage(view->size()).pixel(r.right() - 5, r.bottom() - 8));
         QVERIFY(before != after);
+        // The new marks also reach the screen: the view asks for a repaint.
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject*, QEvent* e) override {
+                paints += e->type() == QEvent::Paint;
+                return false;
+            }
+        } counter;
+        view->installEventFilter(&counter);
+        QCoreApplication::processEvents();
+        counter.paints = 0;
+        view->setReminderDues({});
+        QTRY_VERIFY(counter.paints > 0);
+        view->hide();
     }
 
     void birthdayTexts() {

@@ -60,6 +60,9 @@ class TestReminderWindows : public QObject {
     void wizardEditKeepsIdentity();
     void wizardEditOfDeletedEntryCreates();
     void wizardForMoment();
+    void wizardForEvent_data();
+    void wizardForEvent();
+    void wizardForEventDropsOpenEdit();
     void wizardResetsOnClose();
     void wizardDayTabsFollowRadios();
     void standardSoundsAndPlay();
@@ -275,6 +278,104 @@ void TestReminderWindows::wizardForMoment() {
     w.finish();
     QCOMPARE(w.list.at(0)->nextDueText(),
              DateTimeToText(QDateTime(QDate(2026, 4, 2), QTime(9, 5))));
+}
+
+void TestReminderWindows::wizardForEvent_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("time");
+    QTest::addColumn<bool>("repeat");
+    QTest::addColumn<int>("amount");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("shownTitle");
+    QTest::addColumn<QString>("shownTime");
+    // The appointment editor: its description's first line as title, the
+    // selection's time and its own repeat choice.
+    QTest::newRow("appointment every 3 months") << "Zahnarzt"
+                                                << "Zahnarzt\nKontrolle, Bonusheft mitnehmen"
+                                                << "14:30" << true << 3 << 1 << "Zahnarzt"
+                                                << "14:30";
+    QTest::newRow("appointment every 10 days") << "Gießen"
+                                               << "Gießen"
+                                               << "07:05" << true << 10 << 2 << "Gießen"
+                                               << "07:05";
+    QTest::newRow("appointment once") << "Müller anrufen"
+                                      << "Müller anrufen"
+                                      << "09:00" << false << 1 << 0 << "Müller anrufen"
+                                      << "09:00";
+    // The birthday editor: midnight, every year.
+    QTest::newRow("birthday") << "Oma Hilde"
+                              << "Oma Hilde"
+                              << "00:00" << true << 1 << 0 << "Oma Hilde"
+                              << "00:00";
+    // The calendar menu: only the moment; the title stays "unbenannt".
+    QTest::newRow("menu") << ""
+                          << ""
+                          << "16:30" << false << 1 << 0 << "unbenannt"
+                          << "16:30";
+    // A first line longer than the title field keeps the field's length.
+    QTest::newRow("long title") << QString(120, QLatin1Char('x')) << QString(120, QLatin1Char('x'))
+                                << "10:00" << false << 1 << 0 << QString(80, QLatin1Char('x'))
+                                << "10:00";
+}
+
+void TestReminderWindows::wizardForEvent() {
+    QFETCH(QString, title);
+    QFETCH(QString, description);
+    QFETCH(QString, time);
+    QFETCH(bool, repeat);
+    QFETCH(int, amount);
+    QFETCH(int, unit);
+    QFETCH(QString, shownTitle);
+    QFETCH(QString, shownTime);
+    Windows w;
+    const QDate date(2026, 7, 14);
+    w.wizard.showForEvent({title, description, date, time, repeat, amount, unit});
+    QVERIFY(w.wizard.isVisible());
+    QCOMPARE(w.wizard.c_Seite(), 1);
+    QCOMPARE(w.c.Edit_Titel->text(), shownTitle);
+    QCOMPARE(w.c.Edit_Titel->selectedText(), shownTitle);
+    QCOMPARE(w.c.Memo_Beschreibung->toPlainText(), description);
+    QVERIFY(w.c.RadioButton_Einmalig->isChecked());
+    QCOMPARE(w.c.DateEdit_Datum->date(), date);
+    QCOMPARE(w.c.Edit_Zeit->text(), shownTime);
+    QCOMPARE(w.c.CheckBox_Wiederholen->isChecked(), repeat);
+    QCOMPARE(w.c.ComboBox_Periode->currentText(), QString::number(amount));
+    QCOMPARE(w.c.ComboBox_Einheit->currentIndex(), unit);
+
+    // "Fertig" makes the reminder the event asked for.
+    w.finish();
+    QVERIFY(!w.wizard.isVisible());
+    QCOMPARE(w.list.count(), 1);
+    const ReminderEntry* e = w.list.at(0);
+    QCOMPARE(e->title, shownTitle);
+    QCOMPARE(e->record.c_Desc.join(QLatin1Char('\n')), description);
+    QCOMPARE(e->record.e_Datum, date);
+    QCOMPARE(e->record.e_Zeit.toString("HH:mm"), shownTime);
+    QCOMPARE(e->record.e_Jahr, repeat && unit == 0);
+    QCOMPARE(e->record.e_Monat, repeat && unit == 1);
+    QCOMPARE(e->record.e_Tag, repeat && unit == 2);
+    if (repeat)
+        QCOMPARE(e->record.e_Periode, amount);
+    QCOMPARE(w.historyActions(), QStringList{shownTitle + "/erstellt"});
+}
+
+void TestReminderWindows::wizardForEventDropsOpenEdit() {
+    Windows w;
+    ReminderEntry* old = w.add(QStringLiteral("Alt"), kNow.addDays(1));
+    const QString oldId = old->record.c_ClassID;
+    w.wizard.Edit_Erinnerung(old->title, old->record);
+    w.c.Edit_Titel->setText(QStringLiteral("Halb bearbeitet"));
+    // The calendar asks for a new reminder while the edit is still open: the
+    // edit is dropped and "Fertig" adds a reminder instead of replacing "Alt".
+    w.wizard.showForEvent({QStringLiteral("Feier"), QStringLiteral("Feier"), QDate(2026, 5, 2),
+                           QStringLiteral("18:00"), false, 1, 0});
+    QVERIFY(w.list.Erinnerungen_Change.isEmpty());
+    QCOMPARE(w.c.Edit_Titel->text(), QStringLiteral("Feier"));
+    w.finish();
+    QCOMPARE(w.list.count(), 2);
+    QVERIFY(w.list.find(oldId));
+    QCOMPARE(w.list.find(oldId)->title, QStringLiteral("Alt"));
 }
 
 void TestReminderWindows::wizardResetsOnClose() {

@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -68,6 +69,11 @@ class tst_Calendar : public QObject {
     void damagedFileWithoutBackup();
     void missingFileRunsLegacyImport();
     void legacyImportThroughLoad();
+    void deferredLoadRunsBeforeFirstUse_data();
+    void deferredLoadRunsBeforeFirstUse();
+    void signOutBeforeDeferredLoad_data();
+    void signOutBeforeDeferredLoad();
+    void deferredLoadOfDamagedFileAsks();
 };
 
 void tst_Calendar::tenChangesOneSave() {
@@ -293,6 +299,129 @@ void tst_Calendar::legacyImportThroughLoad() {
     QCOMPARE(f.calendar.Load_Calendar(), LoadOutcome::Loaded);
     QCOMPARE(f.calendar.importedCount(), 0);
     QCOMPARE(f.calendar.storage().withTaskIndex(0).size(), 1);
+}
+
+namespace {
+
+// A calendar file with three appointments, written by the calendar's writer.
+QByteArray ThreeAppointments() {
+    return WriteCalendarText(
+        {Appointment(QStringLiteral("eins"), 1), Appointment(QStringLiteral("zwei"), 2),
+         Appointment(QStringLiteral("drei"), 3)},
+        {}, {}, QDateTime(QDate(2027, 3, 1), QTime(8, 0)));
+}
+
+}  // namespace
+
+void tst_Calendar::deferredLoadRunsBeforeFirstUse_data() {
+    QTest::addColumn<QString>("first");
+    QTest::newRow("the event loop turns") << "events";
+    QTest::newRow("the view asks for a range") << "occurrences";
+    QTest::newRow("a lookup") << "find";
+    QTest::newRow("a change") << "post";
+    QTest::newRow("a save") << "save";
+    QTest::newRow("the sign-out's flush") << "flush";
+}
+
+void tst_Calendar::deferredLoadRunsBeforeFirstUse() {
+    QFETCH(QString, first);
+    CalendarFixture f;
+    f.session.HolidayState = -1;
+    const QByteArray bytes = ThreeAppointments();
+    QVERIFY(WriteBytes(f.file(), bytes));
+    f.calendar.setDeferredLoading(true);
+    f.calendar.load();
+    QVERIFY(f.calendar.loadPending());
+
+    if (first == QLatin1String("events")) {
+        QCoreApplication::processEvents();
+        QVERIFY(!f.calendar.loadPending());
+        QCOMPARE(f.calendar.storage().count(), 3);
+    } else if (first == QLatin1String("occurrences")) {
+        QCOMPARE(f.calendar.storage().occurrences(QDate(2027, 3, 1), QDate(2027, 3, 31)).size(), 3);
+    } else if (first == QLatin1String("find")) {
+        QVERIFY(f.calendar.storage().indexOf(f.calendar.storage().events().at(1).uid) == 1);
+    } else if (first == QLatin1String("post")) {
+        // The change joins the loaded events; the save writes all four.
+        f.calendar.storage().post(Appointment(QStringLiteral("vier"), 4));
+        f.timer->elapse();
+        QCOMPARE(ReadCalendarText(ReadBytes(f.file())).events.size(), std::size_t(4));
+    } else if (first == QLatin1String("save")) {
+        f.calendar.Save_Calendar();
+        QCOMPARE(ReadCalendarText(ReadBytes(f.file())).events.size(), std::size_t(3));
+    } else {
+        f.calendar.flush();  // nothing changed: nothing written
+        QCOMPARE(f.saves, 0);
+        QCOMPARE(ReadBytes(f.file()), bytes);
+    }
+    QVERIFY(!f.calendar.loadPending());
+    QCOMPARE(f.calendar.storage().at(0).Caption, QStringLiteral("eins"));
+    // The load ran once: the turn of the event loop finds nothing to do.
+    QCoreApplication::processEvents();
+    QCOMPARE(f.calendar.storage().at(0).Caption, QStringLiteral("eins"));
+    QVERIFY(f.prompter.shown().isEmpty());
+}
+
+void tst_Calendar::signOutBeforeDeferredLoad_data() {
+    QTest::addColumn<int>("holidayState");
+    QTest::newRow("holidays hidden: the file stays as it is") << -1;
+    QTest::newRow("holidays shown: saved with every event") << 12;
+}
+
+void tst_Calendar::signOutBeforeDeferredLoad() {
+    QFETCH(int, holidayState);
+    CalendarFixture f;
+    f.session.HolidayState = holidayState;
+    const QByteArray bytes = ThreeAppointments();
+    QVERIFY(WriteBytes(f.file(), bytes));
+    f.calendar.setDeferredLoading(true);
+    f.session.Load_Data();
+    QVERIFY(f.calendar.loadPending());
+
+    // Signed out (and cleared) before the event loop turned: whatever the
+    // sign-out writes holds every event of the file, never a part of them.
+    f.session.Exit_User(true);
+    QVERIFY(!f.calendar.loadPending());
+    QVERIFY(f.calendar.storage().isEmpty());
+    if (holidayState < 0) {
+        QCOMPARE(f.saves, 0);
+        QCOMPARE(ReadBytes(f.file()), bytes);
+    } else {
+        QCOMPARE(f.saves, 1);
+        const CalendarContent saved = ReadCalendarText(ReadBytes(f.file()));
+        int mine = 0;
+        for (const CalendarEvent& e : saved.events) {
+            mine += IsHolidayKind(e.TaskIndex) ? 0 : 1;
+        }
+        QCOMPARE(mine, 3);
+    }
+    // The turn of the event loop after the sign-out loads nothing.
+    QCoreApplication::processEvents();
+    QVERIFY(f.calendar.storage().isEmpty());
+    QVERIFY(f.prompter.shown().isEmpty());
+
+    // A sign-in loads the file again.
+    f.session.Load_Data();
+    QCoreApplication::processEvents();
+    QCOMPARE(f.calendar.storage().count() - Count(f.calendar.storage(), 1) -
+                 Count(f.calendar.storage(), 2),
+             3);
+}
+
+void tst_Calendar::deferredLoadOfDamagedFileAsks() {
+    CalendarFixture f;
+    f.session.HolidayState = -1;
+    const QByteArray damaged = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nSUMMARY:x";
+    QVERIFY(WriteBytes(f.file(), damaged));
+    f.calendar.setDeferredLoading(true);
+    f.calendar.load();
+    QVERIFY(f.prompter.shown().isEmpty());  // not yet
+    QCoreApplication::processEvents();
+    QCOMPARE(f.prompter.shown().size(), 1);
+    QCOMPARE(f.prompter.shown().first().icon, Prompter::Icon::Warning);
+    QCOMPARE(f.prompter.shown().first().text,
+             QStringLiteral("Die folgende Datei konnte nicht geladen werden:\r\n\r\n") + f.file());
+    QVERIFY(f.calendar.storage().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_Calendar)

@@ -1,7 +1,12 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QtTest>
 
 #include "CoreFixture.h"
+#include "core/InUseMarker.h"
 #include "core/Startup.h"
 #include "core/UserAdmin.h"
 #include "support/HookModule.h"
@@ -46,6 +51,8 @@ class StartupTest : public QObject {
     void activeUnprotectedUserSignsInWithoutQuestion();
     void inUseQuestion_data();
     void inUseQuestion();
+    void markerOfEndedProcessIsTakenOver_data();
+    void markerOfEndedProcessIsTakenOver();
     void protectedUserNeedsLogin();
     void emptyNameEndsTheList();
     void listWithoutUsableUserEnds();
@@ -98,7 +105,8 @@ void StartupTest::firstStartCreatesDefaultUser() {
     QCOMPARE(users.users[0].c_Output, data);
     QCOMPARE(users.users[0].status, QStringLiteral("aktiv"));
     QVERIFY(f.exists(data + QStringLiteral("active.mwk")));
-    QCOMPARE(QFileInfo(data + QStringLiteral("active.mwk")).size(), 0);
+    // The marker names this process, so a later start can tell it stale.
+    QCOMPARE(f.read(data + QStringLiteral("active.mwk")), InUseMarker::OwnText());
     QCOMPARE(Session::Load_Handle(f.appData() + QStringLiteral("handle.mwk")), quint64(4242));
     QCOMPARE(f.session.userPanelText(), QStringLiteral("Aktiver Benutzer: Default     "));
     QCOMPARE(panel.size(), 1);
@@ -265,6 +273,77 @@ void StartupTest::inUseQuestion() {
         QVERIFY(f.session.Current_User.isEmpty());
         QVERIFY(!f.exists(f.appData() + QStringLiteral("handle.mwk")));
     }
+}
+
+namespace {
+
+// The id of a process that has ended (a child that was waited for).
+qint64 EndedPid() {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+QByteArray Marker(const QByteArray& host, const QByteArray& boot, qint64 pid,
+                  const QByteArray& start = "-") {
+    return "merkwerk " + host + ' ' + boot + ' ' + QByteArray::number(pid) + ' ' + start + '\n';
+}
+
+QByteArray ThisHost() {
+    return QSysInfo::machineHostName().toUtf8().replace(' ', '_');
+}
+
+QByteArray ThisBoot() {
+    QFile f(QStringLiteral("/proc/sys/kernel/random/boot_id"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed() : QByteArray("-");
+}
+
+}  // namespace
+
+// A marker left by a process that no longer runs on this host (killed, or the
+// machine went down) is taken over without the in-use question, and what its
+// saves left behind is cleared away; a marker of a running process, of
+// another host or without owner (an older version's empty file) still asks.
+void StartupTest::markerOfEndedProcessIsTakenOver_data() {
+    QTest::addColumn<QByteArray>("marker");
+    QTest::addColumn<bool>("asks");
+    QTest::newRow("ended process") << Marker(ThisHost(), ThisBoot(), EndedPid()) << false;
+    QTest::newRow("before the last boot")
+        << Marker(ThisHost(), "00000000-0000-0000-0000-000000000000", ::getppid()) << false;
+    QTest::newRow("running process") << Marker(ThisHost(), ThisBoot(), ::getppid()) << true;
+    QTest::newRow("another host") << Marker("anderer-rechner", ThisBoot(), EndedPid()) << true;
+    QTest::newRow("older version (empty)") << QByteArray() << true;
+    QTest::newRow("damaged") << QByteArray("merkwerk \xff") << true;
+}
+
+void StartupTest::markerOfEndedProcessIsTakenOver() {
+    QFETCH(QByteArray, marker);
+    QFETCH(bool, asks);
+    CoreFixture f;
+    const QString folder = f.folder(QStringLiteral("anna"));
+    f.writeUsers(f.appData() + QStringLiteral("users.mwk"),
+                 {{QStringLiteral("Anna"), {}, folder, QStringLiteral("aktiv")}});
+    QVERIFY(QDir().mkpath(folder));
+    f.touch(folder + QStringLiteral("active.mwk"), marker);
+    // What a save killed between its steps leaves: the new content and the
+    // next backup under temporary names.
+    f.touch(folder + QStringLiteral("remdata.mwk.tmp4711_0"), "half");
+    f.touch(folder + QStringLiteral("remdata.bak.tmp4711"), "old");
+    f.touch(folder + QStringLiteral("remdata.mwk"), "kept");
+    f.prompter.script(Prompter::Yes);
+    Startup startup(f.session, f.guard, f.login);
+    QCOMPARE(startup.run(f.exe(), f.xdg()), Startup::Result::Run);
+    QCOMPARE(f.session.Current_User, QStringLiteral("Anna"));
+    QCOMPARE(f.prompter.shown().size(), asks ? 1 : 0);
+    QCOMPARE(f.read(folder + QStringLiteral("active.mwk")), InUseMarker::OwnText());
+    // The leftovers go only where no other running process may be saving.
+    QCOMPARE(f.exists(folder + QStringLiteral("remdata.mwk.tmp4711_0")), asks);
+    QCOMPARE(f.exists(folder + QStringLiteral("remdata.bak.tmp4711")), asks);
+    QCOMPARE(f.read(folder + QStringLiteral("remdata.mwk")), QByteArray("kept"));
 }
 
 void StartupTest::protectedUserNeedsLogin() {
