@@ -4,13 +4,10 @@
 // at the end are ratios to that baseline.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 #include "addressbook/AddressBook.h"
@@ -21,17 +18,16 @@
 #include "storage/Clock.h"
 #include "storage/Prompter.h"
 #include "storage/RecordFile.h"
+#include "support/RandomText.h"
+#include "support/RatioReporter.h"
+#include "support/SilentPrompter.h"
 
 using namespace mw;
+using namespace mw::bench;
 
 namespace {
 
 constexpr int kContacts = 10000;
-
-class SilentPrompter : public Prompter {
-  public:
-    Button ask(Icon, const QString&, const QString&, int) override { return No; }
-};
 
 // Contacts as a spreadsheet export holds them: names over all letters with
 // umlauts, streets, towns, numbers and addresses; a German CSV with ";".
@@ -43,15 +39,8 @@ struct Data {
 const Data& Contacts() {
     static const Data data = [] {
         Data d;
-        QRandomGenerator random(20270314);
-        const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzäöüß");
-        const auto word = [&](int length) {
-            QString s(QChar(u'A' + random.bounded(26)));
-            for (int i = 1; i < length; ++i) {
-                s.append(letters.at(random.bounded(int(letters.size()))));
-            }
-            return s;
-        };
+        RandomText random(20270314, QStringLiteral("abcdefghijklmnopqrstuvwxyzäöüß"));
+        const auto word = [&](int length) { return random.word(length); };
         QStringList lines{QStringLiteral("Name;Vorname;Straße;Nr.;PLZ;Ort;Telefon;E-Mail")};
         for (int i = 0; i < kContacts; ++i) {
             TAddressDataRec r;
@@ -116,7 +105,7 @@ void BM_ImportCsv(benchmark::State& state) {
         f.write(data.csv.toUtf8());
     }
     FixedClock clock(QDateTime(QDate(2027, 3, 14), QTime(10, 30)));
-    SilentPrompter prompter;
+    SilentPrompter prompter(Prompter::No);
     int added = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -143,18 +132,12 @@ void BM_ImportCsv(benchmark::State& state) {
 BENCHMARK(BM_WriteGroupFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_ImportCsv)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double baseline = m_times["BM_WriteGroupFiles/min_time:2.000/real_time"];
-        const double import = m_times["BM_ImportCsv/min_time:2.000/real_time"];
+}  // namespace
+
+int main(int argc, char** argv) {
+    RatioReporter reporter(RatioReporter::Clock::Real, [](const RatioReporter& r) {
+        const double baseline = r.time("BM_WriteGroupFiles/min_time:2.000/real_time");
+        const double import = r.time("BM_ImportCsv/min_time:2.000/real_time");
         if (baseline <= 0) {
             return;
         }
@@ -162,19 +145,6 @@ class RatioReporter : public benchmark::ConsoleReporter {
             "\nImporting %d contacts: %.1f ms, %.2fx writing the same group files "
             "(%.1f ms)\n",
             kContacts, import, import / baseline, baseline);
-    }
-
-  private:
-    std::map<std::string, double> m_times;
-};
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    });
+    return reporter.run(argc, argv);
 }

@@ -5,9 +5,7 @@
 // expanded by libical and every event's length worked out (the way before
 // the date forms).
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <libical/ical.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -16,8 +14,10 @@
 #include "calendar/ICalendarFile.h"
 #include "calendar/RecurrenceExpansion.h"
 #include "storage/RecordFile.h"
+#include "support/PlainFile.h"
 
 using namespace mw;
+using namespace mw::bench;
 
 namespace {
 
@@ -59,22 +59,11 @@ QByteArray FileBytes() {
 }
 
 void SetBytes(benchmark::State& state, int64_t perIteration) {
-    state.SetBytesProcessed(state.iterations() * perIteration);
+    PlainFile::SetBytes(state, perIteration);
 }
 
 void BM_PlainWriteWithFsync(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QByteArray bytes = FileBytes();
-    const QByteArray path = QFile::encodeName(dir.filePath("plain.mwk"));
-    for (auto _ : state) {
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (::write(fd, bytes.constData(), std::size_t(bytes.size())) != bytes.size()) {
-            state.SkipWithError("write failed");
-        }
-        ::fsync(fd);
-        ::close(fd);
-    }
-    SetBytes(state, bytes.size());
+    PlainFile::WriteWithFsync(state, FileBytes());
 }
 
 void BM_SaveCalendar(benchmark::State& state) {
@@ -89,18 +78,7 @@ void BM_SaveCalendar(benchmark::State& state) {
 }
 
 void BM_PlainRead(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("plain.mwk");
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(FileBytes());
-    f.close();
-    for (auto _ : state) {
-        QFile in(path);
-        in.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(in.readAll());
-    }
-    SetBytes(state, FileBytes().size());
+    PlainFile::Read(state, FileBytes());
 }
 
 void BM_LoadCalendar(benchmark::State& state) {

@@ -28,6 +28,7 @@
 #include "storage/FieldCodec.h"
 #include "storage/Prompter.h"
 #include "storage/RecordFile.h"
+#include "support/SilentPrompter.h"
 
 namespace {
 
@@ -61,11 +62,6 @@ QString HistoryFile(int entries) {
     }
     return path;
 }
-
-class SilentPrompter : public mw::Prompter {
-  public:
-    Button ask(Icon, const QString&, const QString&, int) override { return No; }
-};
 
 // Reads the file and turns every field line into its decrypted bytes with
 // Crypto++ (hexadecimal by table, AES in its CBC mode keyed once), without
@@ -133,7 +129,7 @@ double PeakPerFileByte(const QString& path) {
 
 void BM_LoadHistory(benchmark::State& state) {
     const QString path = HistoryFile(int(state.range(0)));
-    SilentPrompter prompter;
+    mw::bench::SilentPrompter prompter(mw::Prompter::No);
     for (auto _ : state) {
         mw::History h;
         h.Load_Verlauf(path, prompter);
@@ -166,7 +162,7 @@ void BM_HistoryAppend(benchmark::State& state) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("hisdata.mwk"));
     QFile::copy(HistoryFile(entries), path);
-    SilentPrompter prompter;
+    mw::bench::SilentPrompter prompter(mw::Prompter::No);
     mw::History h;
     h.Load_Verlauf(path, prompter);
     for (auto _ : state) {
@@ -202,7 +198,7 @@ int main(int argc, char** argv) {
             }
             return 0LL;
         };
-        SilentPrompter prompter;
+        mw::bench::SilentPrompter prompter(mw::Prompter::No);
         mw::History warm;  // libraries and codec tables in place first
         warm.Load_Verlauf(QStringLiteral("/nonexistent"), prompter);
         QFile clear(QStringLiteral("/proc/self/clear_refs"));

@@ -3,14 +3,10 @@
 // codec alone, measured in the same run. The figure at the end is the ratio.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <map>
-#include <string>
 
 #include "core/Session.h"
 #include "passwords/Passwoerter.h"
@@ -19,18 +15,17 @@
 #include "storage/FieldCodec.h"
 #include "storage/Prompter.h"
 #include "storage/RecordFile.h"
+#include "support/RandomText.h"
+#include "support/RatioReporter.h"
+#include "support/SilentPrompter.h"
 
 using namespace mw;
+using namespace mw::bench;
 
 namespace {
 
 constexpr int kEntries = 5000;
 const QString kMaster = QStringLiteral("Bench-Master-2027");
-
-class SilentPrompter : public Prompter {
-  public:
-    Button ask(Icon, const QString&, const QString&, int) override { return Ok; }
-};
 
 // The data folder with a "pwdata.mwk" of 5,000 entries of typical lengths.
 struct Safe {
@@ -40,16 +35,10 @@ struct Safe {
 
     Safe() {
         path = dir.filePath(kPasswordFileName);
-        QRandomGenerator random(20270314);
-        const QString letters =
-            QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789äöü");
-        const auto text = [&](int length) {
-            QString s;
-            for (int i = 0; i < length; ++i) {
-                s.append(letters.at(random.bounded(int(letters.size()))));
-            }
-            return s;
-        };
+        RandomText random(
+            20270314,
+            QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789äöü"));
+        const auto text = [&](int length) { return random.text(length); };
         std::vector<AccessEntry> entries;
         for (int i = 0; i < kEntries; ++i) {
             entries.push_back({text(8 + random.bounded(20)), text(random.bounded(60)),
@@ -96,7 +85,7 @@ void BM_DecodeLines(benchmark::State& state) {
 void BM_Login(benchmark::State& state) {
     const Safe& safe = TheSafe();
     FixedClock clock(QDateTime(QDate(2027, 3, 14), QTime(10, 30)));
-    SilentPrompter prompter;
+    SilentPrompter prompter(Prompter::Ok);
     Session session(clock, prompter);
     session.Current_Output = safe.dir.path() + QLatin1Char('/');
     session.Current_User = QStringLiteral("Bench");
@@ -115,38 +104,19 @@ void BM_Login(benchmark::State& state) {
 BENCHMARK(BM_DecodeLines)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Login)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double baseline = m_times["BM_DecodeLines"];
+}  // namespace
+
+int main(int argc, char** argv) {
+    RatioReporter reporter(RatioReporter::Clock::Cpu, [](const RatioReporter& r) {
+        const double baseline = r.time("BM_DecodeLines");
         if (baseline <= 0) {
             return;
         }
-        const double login = m_times["BM_Login"];
+        const double login = r.time("BM_Login");
         std::printf(
             "\nLogin to %d entries: %.2f ms, decoding the same lines alone: %.2f ms, "
             "ratio %.2fx\n",
             kEntries, login, baseline, login / baseline);
-    }
-
-  private:
-    std::map<std::string, double> m_times;
-};
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    });
+    return reporter.run(argc, argv);
 }

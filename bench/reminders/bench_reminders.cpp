@@ -3,16 +3,15 @@
 // next-due text again and compares second stamps, measured in the same run.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <cstdio>
-#include <map>
-#include <string>
 
 #include "reminders/ReminderList.h"
 #include "reminders/ReminderSchedule.h"
 #include "storage/ValueText.h"
+#include "support/RatioReporter.h"
 
 using namespace mw;
+using namespace mw::bench;
 
 namespace {
 
@@ -76,38 +75,19 @@ void BM_DueTestPassReparsing(benchmark::State& state) {
 BENCHMARK(BM_DueTestPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DueTestPassReparsing)->Unit(benchmark::kMicrosecond);
 
-// Prints the usual table and, at the end, the baseline's time over the pass's.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double pass = m_times["BM_DueTestPass"];
-        const double baseline = m_times["BM_DueTestPassReparsing"];
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The baseline's time over the pass's.
+    RatioReporter reporter(RatioReporter::Clock::Real, [](const RatioReporter& r) {
+        const double pass = r.time("BM_DueTestPass");
+        const double baseline = r.time("BM_DueTestPassReparsing");
         if (pass > 0 && baseline > 0) {
             std::printf(
                 "\nDue-test pass over %d reminders: %.1f us; re-reading the texts: "
                 "%.1f us; ratio %.1fx\n",
                 kReminders, pass, baseline, baseline / pass);
         }
-    }
-
-  private:
-    std::map<std::string, double> m_times;
-};
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    });
+    return reporter.run(argc, argv);
 }

@@ -4,8 +4,6 @@
 #include <benchmark/benchmark.h>
 #include <cryptopp/aes.h>
 #include <cryptopp/modes.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +11,10 @@
 
 #include "storage/FieldCodec.h"
 #include "storage/RecordFile.h"
+#include "support/PlainFile.h"
 
 using namespace mw;
+using namespace mw::bench;
 
 namespace {
 
@@ -26,7 +26,7 @@ QString Text(int bytes) {
 }
 
 void SetBytes(benchmark::State& state, int64_t perIteration) {
-    state.SetBytesProcessed(state.iterations() * perIteration);
+    PlainFile::SetBytes(state, perIteration);
 }
 
 void BM_RawAesCbcEncrypt(benchmark::State& state) {
@@ -85,18 +85,7 @@ QByteArray RecordBytes() {
 }
 
 void BM_PlainWriteWithFsync(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QByteArray bytes = RecordBytes();
-    const QByteArray path = QFile::encodeName(dir.filePath("plain.mwk"));
-    for (auto _ : state) {
-        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (::write(fd, bytes.constData(), std::size_t(bytes.size())) != bytes.size()) {
-            state.SkipWithError("write failed");
-        }
-        ::fsync(fd);
-        ::close(fd);
-    }
-    SetBytes(state, bytes.size());
+    PlainFile::WriteWithFsync(state, RecordBytes());
 }
 
 void BM_SaveRecordFile(benchmark::State& state) {
@@ -112,18 +101,7 @@ void BM_SaveRecordFile(benchmark::State& state) {
 }
 
 void BM_PlainRead(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("plain.mwk");
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(RecordBytes());
-    f.close();
-    for (auto _ : state) {
-        QFile in(path);
-        in.open(QIODevice::ReadOnly);
-        benchmark::DoNotOptimize(in.readAll());
-    }
-    SetBytes(state, QFileInfo(path).size());
+    PlainFile::Read(state, RecordBytes());
 }
 
 void BM_LoadRecordFile(benchmark::State& state) {

@@ -3,19 +3,20 @@
 // The figures at the end are ratios to that baseline.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "support/RandomText.h"
+#include "support/RatioReporter.h"
 #include "todo/Deadline.h"
 #include "todo/TodoSort.h"
 
 using namespace mw;
+using namespace mw::bench;
 
 namespace {
 
@@ -26,16 +27,10 @@ constexpr int kTasks = 10000;
 // some without deadline and a few that are no date.
 const std::vector<TodoTask>& Tasks() {
     static const std::vector<TodoTask> tasks = [] {
-        QRandomGenerator random(20270314);
-        const QString letters =
-            QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZäöüÄÖÜß ");
-        const auto text = [&](int length) {
-            QString s;
-            for (int i = 0; i < length; ++i) {
-                s.append(letters.at(random.bounded(int(letters.size()))));
-            }
-            return s;
-        };
+        RandomText random(
+            20270314,
+            QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZäöüÄÖÜß "));
+        const auto text = [&](int length) { return random.text(length); };
         std::vector<QString> categories;
         for (int i = 0; i < 20; ++i) {
             categories.push_back(text(8));
@@ -107,42 +102,22 @@ BENCHMARK(BM_SortTasks)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 const char* const kColumnNames[] = {"Status",    "Task",     "Kategorie",
                                     "Priorität", "Deadline", "Fortschritt"};
 
-// Prints the usual table and, at the end, each column's processor time as a
-// ratio to the integer baseline (processor time: the machine may be shared).
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            m_times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        }
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const double baseline = m_times["BM_SortIntegers"];
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Each column's processor time as a ratio to the integer baseline.
+    RatioReporter reporter(RatioReporter::Clock::Cpu, [](const RatioReporter& r) {
+        const double baseline = r.time("BM_SortIntegers");
         if (baseline <= 0) {
             return;
         }
         std::printf("\nSorting %d tasks, as a ratio to sorting %d integers (%.1f us):\n", kTasks,
                     kTasks, baseline);
         for (int c = 0; c < 6; ++c) {
-            const double t = m_times["BM_SortTasks/" + std::to_string(c)];
+            const double t = r.time("BM_SortTasks/" + std::to_string(c));
             std::printf("  column %d %-12s %9.1f us  %6.1fx\n", c, kColumnNames[c], t,
                         t / baseline);
         }
-    }
-
-  private:
-    std::map<std::string, double> m_times;
-};
-
-}  // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    });
+    return reporter.run(argc, argv);
 }

@@ -161,6 +161,13 @@ AddressPage::AddressPage(AddressBook& book, TFormAddresses& editor, ShellOpener*
         m_book.Searching_Address = false;
         rebuild();
     });
+    // A user's data loaded anew (sign-in, user change) starts without the
+    // search of the one before; a reload of the contacts by the import or a
+    // move keeps it.
+    connect(&m_book.session(), &Session::dataAboutToLoad, this, [this] {
+        m_book.Searching_Address = false;
+        m_search->clear();
+    });
     connect(m_new, &QPushButton::clicked, this, &AddressPage::Button_NeuClick);
     connect(m_edit, &QPushButton::clicked, this, &AddressPage::Button_AendernClick);
     connect(m_delete, &QPushButton::clicked, this, &AddressPage::Button_LoeschenClick);

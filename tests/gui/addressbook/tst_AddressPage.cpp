@@ -48,6 +48,7 @@ class TestAddressPage : public QObject {
     void copyCommands();
     void deleteKeyAsks();
     void searchMarksMatchesRed();
+    void searchFieldAcrossReloads();
     void moveFromTheMenu();
     void wizardEntryOpensTheEditor();
 };
@@ -197,6 +198,33 @@ void TestAddressPage::searchMarksMatchesRed() {
     QVERIFY(f.book().Searching_Address);
     page.tab(GroupIndex(QStringLiteral("WX")))->click();
     QVERIFY(!f.book().Searching_Address);
+}
+
+// Contacts loaded again by the import keep the search text and its marking;
+// the data of a user loaded anew (sign-in, user change) starts with an empty
+// search field and no marking.
+void TestAddressPage::searchFieldAcrossReloads() {
+    test::AddressFixture f;
+    f.add(QStringLiteral("AB"), {"Adler", "", "", "", "", "", "", "", "", "", "", "Tennis"});
+    AddressPage& page = f.page();
+    page.searchField()->setText(QStringLiteral("tennis"));
+    page.Button_SuchenClick();
+    QVERIFY(f.book().Searching_Address);
+    QCOMPARE(Line(page.tree(), 0, 1)->foreground(0).color(), QColor(Qt::red));
+
+    TAddressDataRec imported;
+    imported.c_Name = QStringLiteral("Christ");
+    f.book().addAll({{QStringLiteral("CD"), imported}});
+    QCOMPARE(f.book().currentGroup(), QStringLiteral("AB"));
+    QCOMPARE(page.searchField()->text(), QStringLiteral("tennis"));
+    QVERIFY(f.book().Searching_Address);
+    QCOMPARE(Line(page.tree(), 0, 1)->foreground(0).color(), QColor(Qt::red));
+
+    f.session->Load_Data();
+    QCOMPARE(page.searchField()->text(), QString());
+    QVERIFY(!f.book().Searching_Address);
+    QCOMPARE(f.book().count(), 1);
+    QCOMPARE(Line(page.tree(), 0, 1)->foreground(0).color(), QColor(Qt::black));
 }
 
 void TestAddressPage::moveFromTheMenu() {
