@@ -25,8 +25,7 @@ class RemindersUi::MainTray : public ReminderTray {
     TFormMain& m_main;
 };
 
-RemindersUi::RemindersUi(Session& session, TFormMain& main, SoundPlayer* soundPlayer)
-    : m_session(session), m_main(main) {
+RemindersUi::RemindersUi(Session& session, TFormMain& main, SoundPlayer* soundPlayer) {
     if (!soundPlayer) {
         m_ownSound = std::make_unique<SoundPlayerQt>();
         soundPlayer = m_ownSound.get();

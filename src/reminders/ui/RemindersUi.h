@@ -52,8 +52,6 @@ class RemindersUi : public QObject {
   private:
     class MainTray;
 
-    Session& m_session;
-    TFormMain& m_main;
     std::unique_ptr<SoundPlayer> m_ownSound;
     std::unique_ptr<ReminderList> m_list;
     std::unique_ptr<ModuleRegistration> m_registration;  // gone before the list
