@@ -102,7 +102,6 @@ bool BackupAdmin::copyOut(Kind kind, const QString& F, QStringList& failed) {
         if (!s.prompter().question(kMerkwerk, question)) {
             return false;
         }
-        failed << ClearFolder(target);
     } else if (!MakeFolder(target)) {
         s.prompter().error(kMerkwerk, kCannotCreate + QDir::toNativeSeparators(F));
         return false;
@@ -118,7 +117,11 @@ bool BackupAdmin::copyOut(Kind kind, const QString& F, QStringList& failed) {
     }
     QStringList names = UserFiles(s.Current_Output);
     names.removeAll(QStringLiteral("active.mwk"));
+    // Each copy replaces its file in one step; the folder's other user files
+    // go only afterwards, so a folder whose copy was cut short still holds a
+    // whole file under every name (the old one or the new one).
     failed << CopyFiles(s.Current_Output, target, names, m_progress);
+    failed << ClearFolder(target, names);
     return true;
 }
 

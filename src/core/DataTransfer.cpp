@@ -230,24 +230,93 @@ QStringList StagedReplace::stage(const QString& source, const QStringList& names
     return failed;
 }
 
+namespace {
+
+const QString kNamesFile = QStringLiteral(".names");
+
+// Moves the old files of a replacement back into the data folder: each old
+// name comes back (over a new file of that name), and new files of names that
+// did not exist before go, when `names` lists the old ones. Returns the names
+// that stay behind.
+QStringList PutBack(const QString& data, const QString& aside, const QStringList& keep,
+                    const QStringList* names) {
+    if (names) {
+        for (const QString& name : UserFiles(data)) {
+            if (!keep.contains(name) && !names->contains(name)) {
+                QFile::remove(data + name);
+            }
+        }
+    }
+    QStringList failed;
+    for (const QString& name : QDir(aside).entryList(QDir::Files | QDir::Hidden)) {
+        if (name != kNamesFile && !RenameOver(aside + name, data + name)) {
+            failed << name;
+        }
+    }
+    return failed;
+}
+
+QStringList ReadNames(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool WriteNames(const QString& file, const QStringList& names) {
+    const int fd =
+        ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        return false;
+    }
+    const QByteArray text = names.join(QLatin1Char('\n')).toUtf8() + '\n';
+    bool ok =
+        ::write(fd, text.constData(), std::size_t(text.size())) == text.size() && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    return ok;
+}
+
+}  // namespace
+
+bool StagedReplace::renamePrevious(const QString& prefix) {
+    const QString from = m_previous.chopped(1);  // without the trailing "/"
+    const QString to = m_data + prefix + QFileInfo(from).fileName().section(QLatin1Char('-'), 1);
+    if (Fails(TransferStep::Move, prefix) || !RenameOver(from, to)) {
+        return false;
+    }
+    m_previous = WithSlash(to);
+    return true;
+}
+
 QStringList StagedReplace::moveAside() {
     m_previous = MakeWorkFolder(m_data, QStringLiteral(".previous-"));
     if (m_previous.isEmpty()) {
         return {QStringLiteral("(Zwischenordner)")};
     }
+    const auto putBack = [this] {
+        for (const QString& moved : std::as_const(m_movedAside)) {
+            RenameOver(m_previous + moved, m_data + moved);
+        }
+        m_movedAside.clear();
+    };
     for (const QString& name : UserFiles(m_data)) {
         if (m_keep.contains(name)) {
             continue;
         }
         if (Fails(TransferStep::Move, name) || !RenameOver(m_data + name, m_previous + name)) {
-            // Put back what was moved so far.
-            for (const QString& moved : std::as_const(m_movedAside)) {
-                RenameOver(m_previous + moved, m_data + moved);
-            }
-            m_movedAside.clear();
+            putBack();
             return {name};
         }
         m_movedAside << name;
+    }
+    // Every old file is aside: from now on an interruption puts them back
+    // and removes what came new.
+    if (!WriteNames(m_previous + kNamesFile, m_movedAside) ||
+        !renamePrevious(QStringLiteral(".aside-"))) {
+        QFile::remove(m_previous + kNamesFile);
+        putBack();
+        return {QStringLiteral("(Zwischenordner)")};
     }
     return {};
 }
@@ -258,6 +327,10 @@ QStringList StagedReplace::moveIn() {
         if (Fails(TransferStep::Move, name) || !RenameOver(m_staging + name, m_data + name)) {
             failed << name;
         }
+    }
+    // Every new file is in place: from now on an interruption keeps them.
+    if (failed.isEmpty() && !renamePrevious(QStringLiteral(".done-"))) {
+        failed << QStringLiteral("(Zwischenordner)");
     }
     return failed;
 }
@@ -278,6 +351,12 @@ QStringList StagedReplace::rollback() {
     }
     m_movedAside = still;
     m_keepPrevious = !still.isEmpty();
+    if (!m_keepPrevious) {
+        // Nothing is left aside: no later start may take the folder for an
+        // interrupted replacement.
+        QFile::remove(m_previous + kNamesFile);
+        QDir().rmdir(m_previous);
+    }
     return failed;
 }
 
@@ -291,6 +370,40 @@ void StagedReplace::finish() {
         QDir(m_staging).removeRecursively();
         m_staging.clear();
     }
+}
+
+QStringList RecoverInterruptedReplace(const QString& dataFolder, const QStringList& keep) {
+    const QString data = WithSlash(dataFolder);
+    const QDir dir(data);
+    const QDir::Filters folders = QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot;
+    QStringList failed;
+    // All new files were in place: the old ones go.
+    for (const QString& name : dir.entryList({QStringLiteral(".done-*")}, folders)) {
+        QDir(data + name).removeRecursively();
+    }
+    // All old files were aside: they come back, the new ones go.
+    for (const QString& name : dir.entryList({QStringLiteral(".aside-*")}, folders)) {
+        const QString aside = data + name + QLatin1Char('/');
+        // Without its list (it could not be read) nothing is removed.
+        const QStringList names = ReadNames(aside + kNamesFile);
+        failed << PutBack(data, aside, keep, names.isEmpty() ? nullptr : &names);
+        if (failed.isEmpty()) {
+            QDir(aside).removeRecursively();
+        }
+    }
+    // Old files were being moved aside: those moved come back.
+    for (const QString& name : dir.entryList({QStringLiteral(".previous-*")}, folders)) {
+        const QString previous = data + name + QLatin1Char('/');
+        const QStringList left = PutBack(data, previous, keep, nullptr);
+        failed << left;
+        if (left.isEmpty()) {
+            QDir(previous).removeRecursively();
+        }
+    }
+    for (const QString& name : dir.entryList({QStringLiteral(".staging-*")}, folders)) {
+        QDir(data + name).removeRecursively();
+    }
+    return failed;
 }
 
 }  // namespace mw

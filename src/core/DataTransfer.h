@@ -59,6 +59,12 @@ qint64 TotalSize(const QString& folder, const QStringList& names);
 // second folder there, the staged files moved in, and on any failure the old
 // files put back. Files named in `keep` are never touched. The two folders
 // are removed by finish() (success) or by the destructor (staging only).
+//
+// The folder of the old files tells how far a replacement came, so one that
+// a killed process left half done is completed or undone at the next start
+// (RecoverInterruptedReplace): ".previous-*" while files are moved aside,
+// ".aside-*" (with the list ".names" of the moved files) once all are aside,
+// ".done-*" once every new file is in place.
 class StagedReplace {
   public:
     StagedReplace(const QString& dataFolder, const QStringList& keep);
@@ -86,6 +92,8 @@ class StagedReplace {
     QString previousFolder() const { return m_previous; }
 
   private:
+    bool renamePrevious(const QString& prefix);
+
     QString m_data;
     QStringList m_keep;
     QString m_staging;
@@ -94,5 +102,12 @@ class StagedReplace {
     QStringList m_movedAside;
     bool m_keepPrevious = false;
 };
+
+// Completes or undoes what a replacement that was ended by force left in a
+// data folder: before all new files were in place the old ones are put back
+// (the new ones removed), afterwards the old ones are removed; the staging
+// folder goes either way. Call only while no other process works on the
+// folder. Returns the names of old files that could not be put back.
+QStringList RecoverInterruptedReplace(const QString& dataFolder, const QStringList& keep);
 
 }  // namespace mw

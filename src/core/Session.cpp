@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include "core/BackupAdmin.h"
+#include "core/DataTransfer.h"
 #include "core/HotKeyText.h"
 #include "core/InUseMarker.h"
 #include "platform/GlobalHotkey.h"
@@ -156,14 +158,20 @@ void Session::forEachModule(Step step) {
     }
 }
 
+void Session::recoverDataFolder() {
+    // Only a folder no other running process holds: its saves and transfers
+    // may be under way.
+    if (Current_Output.isEmpty() ||
+        InUseMarker::Check(Current_Output) == InUseMarker::State::InUse) {
+        return;
+    }
+    RemoveSaveLeftovers(Current_Output);
+    RecoverInterruptedReplace(Current_Output, BackupAdmin::neverCopiedIn());
+}
+
 void Session::Load_Data() {
     emit dataAboutToLoad();
-    // A folder no running process holds may keep what a killed one left:
-    // temporary files of a save are removed before anything is read.
-    if (!Current_Output.isEmpty() &&
-        InUseMarker::Check(Current_Output) != InUseMarker::State::InUse) {
-        RemoveSaveLeftovers(Current_Output);
-    }
+    recoverDataFolder();
     forEachModule([](Module& m) { m.clear(); });
     m_history.clear();
     emit historyChanged();

@@ -87,6 +87,11 @@ class Session : public QObject {
     // The module plugged into a slot (ModuleRegistration), or null.
     Module* module(ModuleSlot slot) const { return m_modules[std::size_t(slot)]; }
 
+    // What a process ended by force left in the data folder: the temporary
+    // files of its saves are removed, a half-done restore or import is
+    // completed or undone. Nothing while another running process holds the
+    // folder. Load_Data does it first.
+    void recoverDataFolder();
     // Loads everything of the signed-in user in the fixed order: every module
     // cleared and the history emptied, Load_Settings, the start values, the
     // modules' loads (history between ideas and calendar), the in-use marker

@@ -5,6 +5,7 @@
 #include "Print.h"
 #include "core/BackupAdmin.h"
 #include "core/DataTransfer.h"
+#include "core/InUseMarker.h"
 #include "storage/RecordFile.h"
 
 namespace mw {
@@ -82,7 +83,8 @@ int RunRestore(const QStringList& args) {
         Print(stderr, "Quell- und Datenordner sind derselbe Ordner.\n");
         return 1;
     }
-    if (QFileInfo::exists(folder + QStringLiteral("active.mwk"))) {
+    // A marker left by a process that no longer runs does not refuse.
+    if (InUseMarker::NeedsQuestion(folder)) {
         Print(stderr,
               "Der Benutzer dieses Ordners ist in Merkwerk angemeldet.\n"
               "Bitte beenden Sie Merkwerk oder melden Sie den Benutzer ab.\n");

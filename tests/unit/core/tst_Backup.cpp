@@ -111,6 +111,8 @@ class BackupTest : public QObject {
     void exportWritesPortableCopy_data();
     void exportWritesPortableCopy();
     void autorunText();
+    void interruptedReplaceIsUndoneOrCompleted_data();
+    void interruptedReplaceIsUndoneOrCompleted();
 };
 
 void BackupTest::userFilesAreMwkAndBakOnly() {
@@ -418,6 +420,54 @@ void BackupTest::exportWritesPortableCopy() {
 void BackupTest::autorunText() {
     QCOMPARE(BackupAdmin::AutorunText(QString()),
              QByteArray("[autorun]\r\nOPEN=mwerk_usb\r\nICON=mwerk_usb\r\nACTION=mwerk_usb\r\n"));
+}
+
+// A restore ended by force (the process killed) leaves its working folders;
+// the next start undoes it while old files were still to be put aside or new
+// ones to be moved in, and completes it once every new file was in place.
+void BackupTest::interruptedReplaceIsUndoneOrCompleted_data() {
+    QTest::addColumn<Files>("data");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<Files>("left");
+    QTest::addColumn<Files>("expected");
+    const Files old{{"a.mwk", "old a"}, {"b.mwk", "old b"}, {"active.mwk", "marker"}};
+    QTest::newRow("moving aside") << Files{{"a.mwk", "old a"}, {"active.mwk", "marker"}}
+                                  << ".previous-x1" << Files{{"b.mwk", "old b"}} << old;
+    QTest::newRow("moving in") << Files{{"a.mwk", "new a"},
+                                        {"c.mwk", "new c"},
+                                        {"appdata.mwk", "written at sign-out"},
+                                        {"active.mwk", "marker"}}
+                               << ".aside-x1"
+                               << Files{{"a.mwk", "old a"},
+                                        {"b.mwk", "old b"},
+                                        {".names", "a.mwk\nb.mwk\n"}}
+                               << old;
+    QTest::newRow("rolled back in part")
+        << Files{{"a.mwk", "old a"}, {"c.mwk", "new c"}, {"active.mwk", "marker"}} << ".aside-x1"
+        << Files{{"b.mwk", "old b"}, {".names", "a.mwk\nb.mwk\n"}} << old;
+    const Files now{{"a.mwk", "new a"}, {"c.mwk", "new c"}, {"active.mwk", "marker"}};
+    QTest::newRow("all in place") << now << ".done-x1"
+                                  << Files{{"a.mwk", "old a"}, {"b.mwk", "old b"}} << now;
+    QTest::newRow("staging only") << old << ".staging-x1" << Files{{"a.mwk", "new a"}} << old;
+}
+
+void BackupTest::interruptedReplaceIsUndoneOrCompleted() {
+    QFETCH(Files, data);
+    QFETCH(QString, folder);
+    QFETCH(Files, left);
+    QFETCH(Files, expected);
+    QTemporaryDir dir;
+    const QString d = dir.path() + QLatin1Char('/');
+    for (auto it = data.cbegin(); it != data.cend(); ++it) {
+        QVERIFY(WriteBytes(d + it.key(), it.value()));
+    }
+    QVERIFY(QDir().mkpath(d + folder));
+    for (auto it = left.cbegin(); it != left.cend(); ++it) {
+        QVERIFY(WriteBytes(d + folder + QLatin1Char('/') + it.key(), it.value()));
+    }
+    QCOMPARE(RecoverInterruptedReplace(d, BackupAdmin::neverCopiedIn()), QStringList());
+    QCOMPARE(BackupFixture::snapshot(d), expected);
+    QCOMPARE(QDir(d).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 }
 
 QTEST_GUILESS_MAIN(BackupTest)
