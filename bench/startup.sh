@@ -61,9 +61,13 @@ start_once() {
     fi
   done
   t1=$(date +%s%N)
+  # The processor time the program used up to then (user + system, in clock
+  # ticks): on a shared machine the wall-clock time mostly measures the others.
+  local ticks
+  ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null || echo 0)
   kill -TERM "$pid"
   wait "$pid" 2>/dev/null || true
-  echo $(( (t1 - t0) / 1000000 ))
+  echo "$(( (t1 - t0) / 1000000 )) $(( ticks * 1000 / $(getconf CLK_TCK) ))"
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
@@ -73,12 +77,21 @@ start_once large >/dev/null
 start_once empty >/dev/null
 large=()
 empty=()
+large_cpu=()
+empty_cpu=()
 for _ in $(seq 1 "$runs"); do
-  large+=("$(start_once large)")
-  empty+=("$(start_once empty)")
+  read -r wall cpu < <(start_once large)
+  large+=("$wall")
+  large_cpu+=("$cpu")
+  read -r wall cpu < <(start_once empty)
+  empty+=("$wall")
+  empty_cpu+=("$cpu")
 done
 ml=$(printf '%s\n' "${large[@]}" | median)
 me=$(printf '%s\n' "${empty[@]}" | median)
-echo "large user: ${large[*]} ms, median $ml ms"
-echo "empty user: ${empty[*]} ms, median $me ms"
+mlc=$(printf '%s\n' "${large_cpu[@]}" | median)
+mec=$(printf '%s\n' "${empty_cpu[@]}" | median)
+echo "large user: ${large[*]} ms, median $ml ms (processor time: ${large_cpu[*]} ms, median $mlc ms)"
+echo "empty user: ${empty[*]} ms, median $me ms (processor time: ${empty_cpu[*]} ms, median $mec ms)"
 awk -v l="$ml" -v e="$me" 'BEGIN {printf "ratio large/empty: %.2f (goal <= 1.5)\n", l / e}'
+awk -v l="$mlc" -v e="$mec" 'BEGIN {printf "processor time ratio large/empty: %.2f\n", l / e}'
