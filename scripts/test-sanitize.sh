@@ -4,20 +4,27 @@
 # offscreen, the program-start tests under their own Xvfb). Any sanitizer
 # report fails the test that triggered it.
 # Usage: scripts/test-sanitize.sh [build folder] [jobs]
+# SANITIZE_CXX=g++-12 builds with GCC instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${1:-build-sanitize}"
 jobs="${2:-$(nproc)}"
 cxx="${SANITIZE_CXX:-clang++-14}"
+debug="-gline-tables-only"
+case "$(basename "$cxx")" in g++*) debug="-g1" ;; esac
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 # Asserts stay on (no NDEBUG); -O1 and line tables only keep the build and the
 # links lean while the reports still name file and line.
 cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 $debug" \
   -DMERKWERK_WERROR=ON -DMERKWERK_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
-cmake --build "$dir" -j "$jobs"
+# Only what the tests need: every test program (each names the program, mwk or
+# the fault library it runs as a dependency), no fixture makers or showcases.
+mapfile -t targets < <(ctest --test-dir "$dir" -N | sed -n 's/^ *Test *#[0-9]*: \(tst_[A-Za-z0-9]*\)$/\1/p' |
+  grep -Fxf <(ninja -C "$dir" -t targets all | sed -n 's/^\(tst_[A-Za-z0-9]*\): .*/\1/p'))
+cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
 supp="$PWD/tests/sanitize/lsan.supp"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
