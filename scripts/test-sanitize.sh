@@ -26,7 +26,10 @@ mapfile -t targets < <(ctest --test-dir "$dir" -N | sed -n 's/^ *Test *#[0-9]*: 
   grep -Fxf <(ninja -C "$dir" -t targets all | sed -n 's/^\(tst_[A-Za-z0-9]*\): .*/\1/p'))
 cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
 supp="$PWD/tests/sanitize/lsan.supp"
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+# No strict_string_checks: it reports legal strndup calls on strings without
+# a terminating zero (libxkbcommon-x11 reads atom names from xcb that way at
+# every start on X11).
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$dir"
