@@ -101,18 +101,31 @@ class TestStartUnderLoad : public QObject {
     }
 
     // kill -9 of the running instance: the next start is not refused by a
-    // stale lock; it runs (rather than handing over to nobody and ending).
+    // stale lock and asks no in-use question about the marker the killed one
+    // left: it loads the data at once (the marker then names it).
     void restartAfterKill() {
         freshHome(QStringLiteral("killed"));
+        const QString marker = dataFolder() + QStringLiteral("active.mwk");
+        const auto namedIn = [&](QProcess* p) {
+            QFile f(marker);
+            return f.open(QIODevice::ReadOnly) &&
+                   f.readAll().split(' ').value(3) == QByteArray::number(p->processId());
+        };
         QProcess* first = start();
-        QTRY_VERIFY_WITH_TIMEOUT(m_program->signedIn(), 60000);
-        first->kill();
-        QVERIFY(first->waitForFinished(10000));
-        QProcess* second = start();
-        QTest::qWait(5000);
-        QCOMPARE(second->state(), QProcess::Running);
-        second->kill();
-        second->waitForFinished(10000);
+        QTRY_VERIFY_WITH_TIMEOUT(namedIn(first), 60000);
+        for (int round = 0; round < 3; ++round) {
+            first->kill();
+            QVERIFY(first->waitForFinished(10000));
+            QVERIFY(QFileInfo::exists(marker));  // left behind by the killed process
+            QProcess* second = start();
+            QTRY_VERIFY_WITH_TIMEOUT(namedIn(second), 60000);
+            QCOMPARE(second->state(), QProcess::Running);
+            first = second;
+        }
+        int code = -1;
+        QVERIFY(stop(first, code));
+        QCOMPARE(code, 0);
+        QVERIFY(!QFileInfo::exists(marker));
     }
 
     // Paths with umlauts and blanks, and a data home behind a symbolic link.

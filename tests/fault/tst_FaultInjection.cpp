@@ -4,6 +4,7 @@
 // operation, a failure that left the change unsaved must have been shown, and
 // what the program holds must match the disk.
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -57,12 +58,41 @@ Result Drive(const QString& op, const QString& step, const QString& folder,
 
 bool CopyFolder(const QString& from, const QString& to) {
     QDir().mkpath(to);
-    for (const QString& name : QDir(from).entryList(QDir::Files)) {
+    for (const QString& name : QDir(from).entryList(QDir::Files | QDir::Hidden)) {
         if (!QFile::copy(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name)) {
             return false;
         }
     }
+    for (const QString& name : QDir(from).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!CopyFolder(from + QLatin1Char('/') + name, to + QLatin1Char('/') + name)) {
+            return false;
+        }
+    }
     return true;
+}
+
+// True when the history `now` holds every entry of `before` and only entries
+// of `after`, in their order.
+bool Between(const QJsonValue& before, const QJsonValue& now, const QJsonValue& after) {
+    const QJsonArray b = before.toObject().value(QStringLiteral("entries")).toArray();
+    const QJsonArray n = now.toObject().value(QStringLiteral("entries")).toArray();
+    const QJsonArray a = after.toObject().value(QStringLiteral("entries")).toArray();
+    qsizetype at = 0;
+    for (const QJsonValue& entry : n) {
+        while (at < a.size() && a.at(at) != entry) {
+            ++at;
+        }
+        if (at == a.size()) {
+            return false;
+        }
+        ++at;
+    }
+    for (const QJsonValue& entry : b) {
+        if (!n.contains(entry)) {
+            return false;
+        }
+    }
+    return !now.isUndefined() || before.isUndefined();
 }
 
 QJsonObject Files(const Result& disk) {
@@ -78,7 +108,8 @@ class TestFaultInjection : public QObject {
         QTest::addColumn<QString>("op");
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("error");
-        for (const char* op : {"save", "change", "signout"}) {
+        for (const char* op :
+             {"save", "change", "signout", "csvimport", "masterpw", "backup", "restore"}) {
             QTest::newRow(qPrintable(QStringLiteral("%1 EIO").arg(QLatin1String(op))))
                 << op << "fail"
                 << "EIO";
@@ -128,6 +159,11 @@ class TestFaultInjection : public QObject {
                                       .arg(n)
                                       .arg(calls)
                                       .arg(run.output);
+            if (mode == QLatin1String("kill")) {
+                // The next start clears away what the killed process left.
+                const Result restart = Drive(op, QStringLiteral("restart"), folder);
+                QVERIFY2(restart.exitCode == 0, qPrintable(where + restart.output));
+            }
             const Result disk = Drive(op, QStringLiteral("disk"), folder);
             QVERIFY2(disk.exitCode == 0, qPrintable(where + disk.output));
             // Each file equals its state before or after.
@@ -135,6 +171,13 @@ class TestFaultInjection : public QObject {
             bool allAfter = true;
             for (const QString& name : files.keys() + Files(after).keys()) {
                 const QJsonValue now = files.value(name);
+                if (name == QLatin1String("hisdata.mwk") &&
+                    Between(Files(before).value(name), now, Files(after).value(name))) {
+                    // The history logs what was saved: of an operation over
+                    // several files, the entries of those that were written.
+                    allAfter = allAfter && now == Files(after).value(name);
+                    continue;
+                }
                 QVERIFY2(now == Files(before).value(name) || now == Files(after).value(name),
                          qPrintable(where +
                                     QStringLiteral("\n%1 is neither before nor after").arg(name)));
@@ -144,9 +187,13 @@ class TestFaultInjection : public QObject {
                 continue;  // nothing of the process is left to ask
             }
             QVERIFY2(!run.crashed && run.exitCode == 0, qPrintable(where));
-            // What the program holds is what the disk holds.
-            QVERIFY2(run.values.value(QStringLiteral("MEMORY")) ==
-                         disk.values.value(QStringLiteral("TASKS")),
+            // What the program holds is what the disk holds, unless reading
+            // a file back failed (the "Ladefehler" box told so; the file on
+            // disk is whole).
+            const bool loadTold =
+                run.texts.join(QLatin1Char(' ')).contains(QLatin1String("nicht geladen werden"));
+            QVERIFY2(loadTold || run.values.value(QStringLiteral("MEMORY")) ==
+                                     disk.values.value(QStringLiteral("HELD")),
                      qPrintable(where + disk.output));
             // A change the disk does not hold was reported, in German.
             if (!allAfter) {

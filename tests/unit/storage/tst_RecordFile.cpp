@@ -275,14 +275,26 @@ void TestRecordFile::missingFileIsQuiet() {
 void TestRecordFile::writeFailureLeavesFileIntact_data() {
     QTest::addColumn<int>("step");
     QTest::addColumn<int>("error");
-    QTest::newRow("disk full while writing") << int(WriteStep::Write) << ENOSPC;
-    QTest::newRow("flush fails") << int(WriteStep::Sync) << EIO;
-    QTest::newRow("rename refused") << int(WriteStep::Rename) << EACCES;
+    QTest::addColumn<QString>("reason");  // what the user is told, in German
+    QTest::newRow("disk full while writing")
+        << int(WriteStep::Write) << ENOSPC
+        << "Auf dem Datenträger ist nicht genügend Speicherplatz frei.";
+    QTest::newRow("quota exceeded while flushing")
+        << int(WriteStep::Sync) << EDQUOT
+        << "Auf dem Datenträger ist nicht genügend Speicherplatz frei.";
+    QTest::newRow("flush fails")
+        << int(WriteStep::Sync) << EIO
+        << "Beim Schreiben auf den Datenträger ist ein Fehler aufgetreten.";
+    QTest::newRow("rename refused")
+        << int(WriteStep::Rename) << EACCES << "Der Zugriff wurde verweigert.";
+    QTest::newRow("read-only file system")
+        << int(WriteStep::Write) << EROFS << "Der Datenträger ist schreibgeschützt.";
 }
 
 void TestRecordFile::writeFailureLeavesFileIntact() {
     QFETCH(int, step);
     QFETCH(int, error);
+    QFETCH(QString, reason);
     ListModule m{{"vorher"}};
     m.save(path(), true);
     const QByteArray before = test::ReadBytes(path());
@@ -295,6 +307,8 @@ void TestRecordFile::writeFailureLeavesFileIntact() {
         QFAIL("no error raised");
     } catch (const SaveError& e) {
         QVERIFY(e.message().contains(QStringLiteral("konnte nicht gespeichert werden")));
+        QVERIFY2(e.message().endsWith(reason), qPrintable(e.message()));
+        QVERIFY(e.message().contains(QDir::toNativeSeparators(path())));
     }
     QCOMPARE(test::ReadBytes(path()), before);
     const QStringList left = QDir(m_dir->path()).entryList(QDir::Files);
