@@ -56,6 +56,23 @@ QFont SmallFont(int pointSize) {
     return f;
 }
 
+// The slots go by the clock on the wall: on the days the clocks are put
+// forward or back, 10:00 is still the slot of 10:00.
+QDateTime SlotStart(const QDate& day, int slot) {
+    return QDateTime(day, QTime(slot / 2, (slot % 2) * 30));
+}
+
+// Where a moment lies on the slot scale of `day` (0 to 48).
+double WallSlot(const QDateTime& t, const QDate& day) {
+    if (t.date() < day) {
+        return 0;
+    }
+    if (t.date() > day) {
+        return 48;
+    }
+    return t.time().msecsSinceStartOfDay() / 1800000.0;
+}
+
 // The lines of `text` for a box `width` wide and `maxLines` high: broken at
 // spaces; a word wider than the box and the last line that fits are cut
 // with an ellipsis, so no letter is cut in half.
@@ -755,8 +772,8 @@ std::vector<CalendarView::Item> CalendarView::buildItems(const Geometry& g) cons
         const int x0 = g.dayX(i) + 1;
         const int w = g.dayX(i + 1) - x0 - 5;
         for (const Seg& s : segs) {
-            const double startSlot = dayStart.secsTo(s.s) / 1800.0;
-            const double endSlot = dayStart.secsTo(s.f) / 1800.0;
+            const double startSlot = WallSlot(s.s, day);
+            const double endSlot = WallSlot(s.f, day);
             const int y0 = g.slotY(startSlot);
             const int h = std::max(kBarHeight, g.slotY(endSlot) - y0);
             const int lx = x0 + s.lane * w / s.lanes;
@@ -833,7 +850,7 @@ std::optional<QDateTime> CalendarView::cellAt(const Geometry& g, const QPoint& p
         return std::nullopt;
     }
     whole = false;
-    return QDateTime(day, QTime(0, 0)).addSecs(qint64(slot) * 1800);
+    return SlotStart(day, slot);
 }
 
 QRect CalendarView::slotRect(const QDateTime& slotStart) const {
@@ -1084,7 +1101,7 @@ void CalendarView::paintDayLayout(QPainter& p, const Geometry& g) const {
         const int y = g.slotY(s);
         for (int i = firstCol; i < endCol; ++i) {
             const QDate day = m_firstDay.addDays(i);
-            const QDateTime slotStart = QDateTime(day, QTime(0, 0)).addSecs(qint64(s) * 1800);
+            const QDateTime slotStart = SlotStart(day, s);
             const QRect cell(g.dayX(i), y, g.dayX(i + 1) - g.dayX(i), kSlotHeight);
             const bool work =
                 day.dayOfWeek() <= 5 && s >= kWorkStartHour * 2 && s < kWorkEndHour * 2;

@@ -391,6 +391,21 @@ class tst_CalendarView : public QObject {
         QCOMPARE(view->firstMonth(), QDate(2026, 1, 1));
     }
 
+    // 29 March 2026 has no 02:00 to 03:00 (the tests run in Europe/Berlin):
+    // the slots still go by the clock for picking and for laying out.
+    void slotsFollowTheClockOnTheDaylightSavingDay() {
+        const QDate d(2026, 3, 29);
+        view->restoreViewMode(1, d);
+        view->scrollToSlot(16);
+        const QRect ten = view->slotRect(At(d, 10));
+        QCOMPARE(view->cellAt(ten.center()), std::optional<QDateTime>(At(d, 10)));
+        store->post(Appointment(At(d, 10), At(d, 11), "Brunch"));
+        const auto items = view->items();
+        QCOMPARE(items.size(), std::size_t(1));
+        QCOMPARE(items[0].rect.top(), ten.top() + 1);
+        QCOMPARE(items[0].rect.bottom(), view->slotRect(At(d, 10, 30)).bottom());
+    }
+
     void resizeShowsTheNewEnd() {
         const QDate d(2026, 3, 10);
         const QString uid = store->post(Appointment(At(d, 9), At(d, 10), "A"));
