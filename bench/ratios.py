@@ -24,10 +24,16 @@ PAIRS = [
     ("bench_core", "BM_HistoryAppend/100000/real_time",
      "BM_PlainWriteWithFsync/100000/real_time", "real_time",
      "time of adding one entry to 100,000 / plain write with fsync", "<= 1.5"),
+    ("bench_calendar", "BM_LoadCalendar", "BM_LibicalParseOnly", "cpu_time",
+     "time of loading 5,000 calendar events / libical's parser alone", "-"),
+    ("bench_calendar", "BM_OccurrencesOfOneYear", "BM_OccurrencesOfOneYearByLibical", "cpu_time",
+     "time of listing a year's occurrences / every rule through libical", "-"),
 ]
 ABSOLUTE = [
     ("bench_storage", "BM_Encode64/16", "cpu_time", "ns per 16-byte field encoded", "<= 100"),
     ("bench_storage", "BM_Decode64/16", "cpu_time", "ns per 16-byte field decoded", "<= 100"),
+    ("bench_reminders", "BM_DueTestPassAllModules", "cpu_time",
+     "ns per reminder pass over 10,000, other modules' data in memory", "< 1,000,000"),
 ]
 COUNTERS = [
     ("bench_core", "BM_LoadHistory/25000", "peak_per_file_byte",
@@ -57,7 +63,7 @@ def main():
     build = sys.argv[1]
     reps = int(sys.argv[2]) if len(sys.argv) > 2 else 5
     results = {}
-    for binary in sorted({p[0] for p in PAIRS}):
+    for binary in sorted({p[0] for p in PAIRS} | {a[0] for a in ABSOLUTE}):
         results[binary] = run(build, binary, reps)
     print(f"medians of {reps} repetitions")
     for binary, measured, baseline, kind, meaning, goal in PAIRS:
