@@ -6,6 +6,9 @@
 #include <QMutex>
 #include <QSet>
 
+#include <unistd.h>
+#include <cerrno>
+
 #include "storage/CodecError.h"
 #include "storage/Prompter.h"
 #include "storage/WriteFault.h"
@@ -59,6 +62,18 @@ bool TakeKeptDamaged(const QString& path) {
     return g_kept.remove(Key(path));
 }
 
+int SetAsideDamaged(const QString& path) {
+    const QString aside = FreeErrorPath(path);
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0) {
+        return 0;
+    }
+    const int linkError = errno;
+    if (QFile::copy(path, aside)) {
+        return 0;
+    }
+    return linkError != 0 ? linkError : EIO;
+}
+
 LoadOutcome LoadWithRecovery(const QString& path, ReaderKind kind, Prompter& prompter,
                              const std::function<void(RecordReader&)>& read,
                              const std::function<void()>& clear) {
@@ -103,6 +118,9 @@ LoadOutcome LoadFileWithRecovery(const QString& path, Prompter& prompter,
     }
     prompter.warning(QStringLiteral("Ladefehler"), FailureText(path));
     clear();
+    if (QFileInfo::exists(path)) {
+        MarkKeptDamaged(path);
+    }
     return LoadOutcome::Emptied;
 }
 

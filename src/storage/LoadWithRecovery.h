@@ -34,7 +34,14 @@ LoadOutcome LoadFileWithRecovery(const QString& path, Prompter& prompter,
 
 // After the answer No the damaged file stays in place; its next save must not
 // move it into the backup slot, where the good backup is. These track that.
+// The same holds when nothing could be read and no backup helped: the
+// collection starts empty, and the unread file is set aside by its next save
+// (SetAsideDamaged) instead of being overwritten.
 void MarkKeptDamaged(const QString& path);
 bool TakeKeptDamaged(const QString& path);
+
+// Keeps the file at `path` under a free error name (".err", ".1.err" ...) while
+// it stays in place: hard link, else a copy. Returns 0 or the errno.
+int SetAsideDamaged(const QString& path);
 
 }  // namespace mw

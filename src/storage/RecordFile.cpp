@@ -218,6 +218,13 @@ void WriteFileAtomically(const QString& path, const QList<QByteArrayView>& parts
     const QByteArray target = QFile::encodeName(path);
     // A damaged file the user chose to keep never takes the good backup's place.
     const bool keptDamaged = TakeKeptDamaged(path);
+    // Nor is it overwritten: what could not be read is set aside under a free
+    // error name first, so a file that failed to load is never lost to a save.
+    if (keptDamaged && QFileInfo::exists(path) && (error = SetAsideDamaged(path)) != 0) {
+        ::unlink(tempName.constData());
+        MarkKeptDamaged(path);
+        FailSave(path, error);
+    }
     if (createCopies && !keptDamaged && QFileInfo::exists(path)) {
         // As before, a backup that cannot be made does not stop the save.
         KeepAsBackup(target, QFile::encodeName(BackupPath(path)));

@@ -206,8 +206,8 @@ void TestRecordFile::recoveryNoKeepsPartialAndGoodBackup() {
     ListModule good{{"gut"}};
     good.save(path("hisdata.bak"), false);
     const QByteArray goodBackup = test::ReadBytes(path("hisdata.bak"));
-    QVERIFY(test::WriteBytes(path(),
-                             Lines({"[v3.3]", Encode64("3"), Encode64("gelesen")})));  // ends early
+    const QByteArray damaged = Lines({"[v3.3]", Encode64("3"), Encode64("gelesen")});  // ends early
+    QVERIFY(test::WriteBytes(path(), damaged));
 
     ScriptedPrompter prompter;
     prompter.script(Prompter::No);
@@ -215,9 +215,11 @@ void TestRecordFile::recoveryNoKeepsPartialAndGoodBackup() {
     QCOMPARE(m.load(path(), prompter), LoadOutcome::KeptPartial);
     QCOMPARE(m.items, QStringList({"gelesen"}));
 
-    // The next save writes over the damaged file but keeps the good backup.
+    // The next save replaces the damaged file but keeps the good backup, and
+    // what could not be read is set aside under the error name.
     m.save(path(), true);
     QCOMPARE(test::ReadBytes(path("hisdata.bak")), goodBackup);
+    QCOMPARE(test::ReadBytes(path("hisdata.err")), damaged);
     // The save after that rotates as usual.
     const QByteArray saved = test::ReadBytes(path());
     m.save(path(), true);
@@ -225,8 +227,9 @@ void TestRecordFile::recoveryNoKeepsPartialAndGoodBackup() {
 }
 
 void TestRecordFile::recoveryWithoutBackupWarns() {
-    QVERIFY(test::WriteBytes(path(), Lines({"[v3.3]", Encode64("2"), Encode64("eins"),
-                                            Encode64("zwei?").left(10) + "G"})));
+    const QByteArray unread =
+        Lines({"[v3.3]", Encode64("2"), Encode64("eins"), Encode64("zwei?").left(10) + "G"});
+    QVERIFY(test::WriteBytes(path(), unread));
     ScriptedPrompter prompter;
     ListModule m;
     QCOMPARE(m.load(path(), prompter), LoadOutcome::Emptied);
@@ -236,6 +239,19 @@ void TestRecordFile::recoveryWithoutBackupWarns() {
     QCOMPARE(prompter.shown().first().caption, QStringLiteral("Ladefehler"));
     QCOMPARE(prompter.shown().first().text,
              "Die folgende Datei konnte nicht geladen werden:\r\n\r\n" + path());
+
+    // The file that could not be read (a passing read error, say) is not lost
+    // to the next save: it is set aside under the error name first.
+    m.items = {"neu"};
+    m.save(path(), true);
+    QCOMPARE(test::ReadBytes(path("hisdata.err")), unread);
+    QVERIFY(!QFileInfo::exists(path("hisdata.bak")));
+    ListModule again;
+    QCOMPARE(again.load(path(), prompter), LoadOutcome::Loaded);
+    QCOMPARE(again.items, QStringList({"neu"}));
+    // Later saves go on as usual.
+    m.save(path(), true);
+    QVERIFY(!QFileInfo::exists(path("hisdata.1.err")));
 }
 
 void TestRecordFile::damagedBackupEndsInWarning() {
