@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSet>
 
 #include "calendar/EventStore.h"
 #include "storage/CodecError.h"
@@ -89,21 +88,29 @@ LegacyImportResult LegacyImport::run() {
         guarded(days, [&] { Load_OldBirthdays(); });
     }
     // The planner files: one listing of the folder instead of 7812 lookups.
-    const QStringList names = QDir(m_folder).entryList({QStringLiteral("????????.mwk")},
-                                                       QDir::Files | QDir::Hidden, QDir::Name);
-    const QSet<QString> present(names.cbegin(), names.cend());
-    for (int year = 2000; year <= 2020; ++year) {
-        for (int month = 1; month <= 12; ++month) {
-            for (int day = 1; day <= 31; ++day) {
-                const QString name = QStringLiteral("%1%2%3.mwk")
-                                         .arg(year, 4, 10, QLatin1Char('0'))
-                                         .arg(month, 2, 10, QLatin1Char('0'))
-                                         .arg(day, 2, 10, QLatin1Char('0'));
-                if (present.contains(name)) {
-                    const QString path = m_folder + name;
-                    guarded(path, [&] { Load_OldPlanung(path); });
-                }
-            }
+    // Every name of the listing that is a planner file of 2000 to 2020 (eight
+    // digits; month 1 to 12, day 1 to 31) is read; sorted by name, the files
+    // come in the order of their dates.
+    QStringList names =
+        QDir(m_folder).entryList({QStringLiteral("????????.mwk")}, QDir::Files | QDir::Hidden);
+    names.sort();
+    for (const QString& name : std::as_const(names)) {
+        if (!name.endsWith(QLatin1String(".mwk"))) {
+            continue;
+        }
+        bool digits = true;
+        for (int i = 0; i < 8; ++i) {
+            digits = digits && name.at(i) >= u'0' && name.at(i) <= u'9';
+        }
+        if (!digits) {
+            continue;
+        }
+        const int year = name.left(4).toInt();
+        const int month = name.mid(4, 2).toInt();
+        const int day = name.mid(6, 2).toInt();
+        if (year >= 2000 && year <= 2020 && month >= 1 && month <= 12 && day >= 1 && day <= 31) {
+            const QString path = m_folder + name;
+            guarded(path, [&] { Load_OldPlanung(path); });
         }
     }
     return m_result;

@@ -1,3 +1,4 @@
+#include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +90,7 @@ class tst_LegacyImport : public QObject {
     void plannerWithoutColours();
     void damagedFileIsLeftOut();
     void orderOfFiles();
+    void onlyPlannerNamesOfTheRangeAreRead();
 };
 
 void tst_LegacyImport::colours_data() {
@@ -331,6 +333,29 @@ void tst_LegacyImport::orderOfFiles() {
     QCOMPARE(store.at(2).TaskIndex, 3);
     QCOMPARE(store.at(3).Start, At(2000, 1, 1, 0, 30));
     QCOMPARE(store.at(4).Start, At(2020, 1, 1, 0, 30));
+}
+
+// The planner files are found in one listing of the folder: a name of eight
+// digits with a month of 1 to 12 and a day of 1 to 31 in 2000 to 2020 is read,
+// every other name is left alone. A year file the fuzzer found slow (an
+// import of 7812 made-up names per run) reads in one go.
+void tst_LegacyImport::onlyPlannerNamesOfTheRangeAreRead() {
+    Folder f;
+    QMap<int, QPair<QStringList, QString>> planner;
+    planner[1] = {{QStringLiteral("Termin")}, QStringLiteral("clRed")};
+    for (const char* name : {"20200131.mwk", "20211231.mwk", "19991231.mwk", "20001301.mwk",
+                             "20000100.mwk", "2000ab01.mwk", "20000230.mwk"}) {
+        WriteFields(f.path(name), QStringLiteral("[v3.0]"), PlannerFields(planner, true));
+    }
+    QFile slow(QStringLiteral(MERKWERK_TEST_DATA "/calendar/2008data_empty_lines.mwk"));
+    QVERIFY(slow.copy(f.path("2008data.mwk")));
+    EventStore store;
+    const LegacyImportResult result = LegacyImport(f.folder(), store, kToday).run();
+    // 30 February is no date: only 31 January 2020 becomes an event.
+    QCOMPARE(store.count(), 1);
+    QCOMPARE(store.at(0).Start, At(2020, 1, 31));
+    // The year file's fields do not read: it is named, not imported.
+    QCOMPARE(result.failedFiles, QStringList({f.path("2008data.mwk")}));
 }
 
 QTEST_GUILESS_MAIN(tst_LegacyImport)
