@@ -32,5 +32,9 @@ supp="$PWD/tests/sanitize/lsan.supp"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:detect_stack_use_after_return=1:check_initialization_order=1"
 export LSAN_OPTIONS="suppressions=$supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Instrumented programs start several times slower: fifty simultaneous starts
+# of the program (tst_StartUnderLoad) need more than QtTest's five minutes per
+# test function on two cores; ctest's own time limit per test still applies.
+export QTEST_FUNCTION_TIMEOUT=840000
 cd "$dir"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
