@@ -20,10 +20,19 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Deb
   -DMERKWERK_WERROR=ON -DMERKWERK_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+# The two process-level tests (fifty launches at once; every file-system call
+# of an operation failed or killed in turn) run a thousand program starts;
+# under the sanitizers they need longer than a CI run allows, and they prove
+# process behaviour that `make test` checks already. SANITIZE_EXCLUDE= runs
+# them too.
+exclude="${SANITIZE_EXCLUDE-^(tst_FaultInjection|tst_StartUnderLoad)\$}"
 # Only what the tests need: every test program (each names the program, mwk or
 # the fault library it runs as a dependency), no fixture makers or showcases.
 mapfile -t targets < <(ctest --test-dir "$dir" -N | sed -n 's/^ *Test *#[0-9]*: \(tst_[A-Za-z0-9]*\)$/\1/p' |
   grep -Fxf <(ninja -C "$dir" -t targets all | sed -n 's/^\(tst_[A-Za-z0-9]*\): .*/\1/p'))
+if [ -n "$exclude" ]; then
+  mapfile -t targets < <(printf '%s\n' "${targets[@]}" | grep -Ev "$exclude")
+fi
 cmake --build "$dir" -j "$jobs" --target "${targets[@]}"
 supp="$PWD/tests/sanitize/lsan.supp"
 # No strict_string_checks: it reports legal strndup calls on strings without
@@ -37,4 +46,4 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # test function on two cores; ctest's own time limit per test still applies.
 export QTEST_FUNCTION_TIMEOUT=840000
 cd "$dir"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" ${exclude:+-E "$exclude"}
