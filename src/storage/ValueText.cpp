@@ -89,9 +89,9 @@ bool DateTimeNumberInRange(double days) {
     return std::isfinite(days) && days >= kFirstDay && days < kLastDay;
 }
 
-QDateTime NumberToDateTime(double days) {
+bool NumberToDateAndTime(double days, QDate& date, QTime& time) {
     if (!DateTimeNumberInRange(days)) {
-        return QDateTime();
+        return false;
     }
     const double whole = std::trunc(days);
     qint64 ms = qint64(std::llround(std::fabs(days - whole) * 86400000.0));
@@ -100,7 +100,18 @@ QDateTime NumberToDateTime(double days) {
         ms -= 86400000;
         dayCount += days >= 0 ? 1 : -1;
     }
-    return QDateTime(kEpoch.addDays(dayCount), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    date = kEpoch.addDays(dayCount);
+    time = QTime::fromMSecsSinceStartOfDay(int(ms));
+    return true;
+}
+
+QDateTime NumberToDateTime(double days) {
+    QDate date;
+    QTime time;
+    if (!NumberToDateAndTime(days, date, time)) {
+        return QDateTime();
+    }
+    return QDateTime(date, time);
 }
 
 QString DateTimeNumberToText(double days) {

@@ -1,5 +1,9 @@
 #include <QtTest>
 
+#include <cmath>
+#include <ctime>
+#include <limits>
+
 #include "storage/ValueText.h"
 
 using namespace mw;
@@ -23,6 +27,8 @@ class TestValueText : public QObject {
     void dateTimeNumber_data();
     void dateTimeNumber();
     void numberAndMomentAgree();
+    void partsEqualTheLocalMoment_data();
+    void partsEqualTheLocalMoment();
 };
 
 void TestValueText::dateTimeText_data() {
@@ -179,6 +185,70 @@ void TestValueText::numberAndMomentAgree() {
     QCOMPARE(DateTimeNumberToText(1.0 / 3.0), QStringLiteral("0,333333333333333"));
     const QDateTime moment(QDate(2026, 12, 13), QTime(9, 41, 17));
     QCOMPARE(NumberToDateTime(DateTimeToNumber(moment)), moment);
+}
+
+// The loaders read date-time numbers into a date and a time of day without
+// building a local moment; the parts must be those of NumberToDateTime in a
+// zone with summer time, on the changeover days too (02:30 does not exist on
+// the spring day and exists twice on the autumn day), and out-of-range
+// numbers must fail alike.
+void TestValueText::partsEqualTheLocalMoment_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<double>("days");
+    const QDate epoch(1899, 12, 30);
+    const auto number = [&](QDate date, QTime time) {
+        return double(epoch.daysTo(date)) + time.msecsSinceStartOfDay() / 86400000.0;
+    };
+    for (const QByteArray& zone :
+         {QByteArray("Europe/Berlin"), QByteArray("America/New_York"), QByteArray("UTC")}) {
+        const auto row = [&](const char* name, double days) {
+            QTest::addRow("%s %s", zone.constData(), name) << zone << days;
+        };
+        row("spring gap 02:30", number(QDate(2030, 3, 31), QTime(2, 30)));
+        row("spring gap 02:00", number(QDate(2026, 3, 29), QTime(2, 0)));
+        row("spring after gap", number(QDate(2026, 3, 29), QTime(3, 0)));
+        row("autumn twice 02:30", number(QDate(2026, 10, 25), QTime(2, 30)));
+        row("US spring gap", number(QDate(2026, 3, 8), QTime(2, 15)));
+        row("US autumn twice", number(QDate(2026, 11, 1), QTime(1, 30)));
+        row("day 0", 0.0);
+        row("day 0 noon", 0.5);
+        row("before the epoch", -1.25);
+        row("first day", -693593.0);
+        row("last moment", 2958465.99999999);
+        row("rounds to next day", 46000.9999999999);
+        row("negative rounds", -10.99999999999);
+        row("past the end", 2958466.0);
+        row("before the start", -693594.0);
+        row("huge", 1e300);
+        row("nan", std::nan(""));
+        row("infinite", std::numeric_limits<double>::infinity());
+    }
+}
+
+void TestValueText::partsEqualTheLocalMoment() {
+    QFETCH(QByteArray, zone);
+    QFETCH(double, days);
+    const QByteArray before = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    const QDateTime moment = NumberToDateTime(days);
+    QDate date(1, 2, 3);
+    QTime time(4, 5, 6);
+    const bool ok = NumberToDateAndTime(days, date, time);
+    if (before.isNull()) {
+        qunsetenv("TZ");
+    } else {
+        qputenv("TZ", before);
+    }
+    tzset();
+    QCOMPARE(ok, moment.date().isValid());
+    if (ok) {
+        QCOMPARE(date, moment.date());
+        QCOMPARE(time, moment.time());
+    } else {
+        QCOMPARE(date, QDate(1, 2, 3));
+        QCOMPARE(time, QTime(4, 5, 6));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestValueText)
