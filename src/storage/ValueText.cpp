@@ -1,6 +1,7 @@
 #include "storage/ValueText.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 
 namespace mw {
@@ -56,6 +57,11 @@ QString FlagToText(bool value) {
 }
 
 bool TextToFlag(const QString& text, bool& value) {
+    // The two forms every writer uses, without the general reading.
+    if (text == QLatin1String("0") || text == QLatin1String("-1")) {
+        value = text.size() == 2;
+        return true;
+    }
     const QString t = text.trimmed();
     if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
         value = true;
@@ -121,8 +127,61 @@ QString DateTimeNumberToText(double days) {
     return text;
 }
 
+namespace {
+
+// A number of the form [-]digits[(.|,)digits] read as the locale would read it
+// after the separator swap; false (leaving `days` alone) for every other text,
+// which then takes the general way.
+bool ReadPlainDecimal(const QString& text, const QLocale& locale, double& days) {
+    const qsizetype n = text.size();
+    if (n == 0 || n > 40) {
+        return false;
+    }
+    char buffer[48];
+    bool separator = false;
+    bool digitBefore = false;
+    bool digitAfter = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'0' && c <= u'9') {
+            (separator ? digitAfter : digitBefore) = true;
+            buffer[i] = char(c);
+        } else if (c == u'-' && i == 0) {
+            buffer[i] = '-';
+        } else if ((c == u'.' || c == u',') && !separator && digitBefore) {
+            separator = true;
+            buffer[i] = '.';
+        } else {
+            return false;
+        }
+    }
+    if (!digitBefore || (separator && !digitAfter)) {
+        return false;
+    }
+    // Locales that write other digits, separators or minus signs read
+    // through the general way.
+    const QString point = locale.decimalPoint();
+    if (locale.zeroDigit() != QLatin1String("0") ||
+        (point != QLatin1String(".") && point != QLatin1String(",")) ||
+        (text.at(0) == u'-' && locale.negativeSign() != QLatin1String("-"))) {
+        return false;
+    }
+    double v = 0;
+    const auto result = std::from_chars(buffer, buffer + n, v);
+    if (result.ec != std::errc() || result.ptr != buffer + n || !std::isfinite(v)) {
+        return false;
+    }
+    days = v;
+    return true;
+}
+
+}  // namespace
+
 bool TextToDateTimeNumber(const QString& text, double& days) {
     const QLocale locale = AppLocale();
+    if (ReadPlainDecimal(text, locale, days)) {
+        return true;
+    }
     QString t = text.trimmed();
     if (locale.decimalPoint() == QLatin1String(".")) {
         t.replace(QLatin1Char(','), QLatin1Char('.'));

@@ -29,6 +29,10 @@ class TestValueText : public QObject {
     void numberAndMomentAgree();
     void partsEqualTheLocalMoment_data();
     void partsEqualTheLocalMoment();
+    void numberReadingEqualsTheLocaleReading_data();
+    void numberReadingEqualsTheLocaleReading();
+    void flagFormsReadAsBefore_data();
+    void flagFormsReadAsBefore();
 };
 
 void TestValueText::dateTimeText_data() {
@@ -248,6 +252,120 @@ void TestValueText::partsEqualTheLocalMoment() {
     } else {
         QCOMPARE(date, QDate(1, 2, 3));
         QCOMPARE(time, QTime(4, 5, 6));
+    }
+}
+
+namespace {
+
+// The general reading of a date-time number: the separator swap, then the
+// locale's number reading.
+bool LocaleReading(const QString& text, double& days) {
+    const QLocale locale = mw::AppLocale();
+    QString t = text.trimmed();
+    if (locale.decimalPoint() == QLatin1String(".")) {
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    } else {
+        t.replace(QLatin1Char('.'), locale.decimalPoint());
+    }
+    bool ok = false;
+    const double v = locale.toDouble(t, &ok);
+    if (ok) {
+        days = v;
+    }
+    return ok;
+}
+
+}  // namespace
+
+// Plain decimals take a short way; every text must read as the locale reads
+// it, in locales with either separator, another minus sign or other digits.
+void TestValueText::numberReadingEqualsTheLocaleReading_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    const QList<QLocale> locales = {QLocale(QLocale::German, QLocale::Germany),
+                                    QLocale(QLocale::English, QLocale::UnitedStates),
+                                    QLocale(QLocale::French, QLocale::France),
+                                    QLocale(QLocale::Swedish, QLocale::Sweden),
+                                    QLocale(QLocale::Arabic, QLocale::Egypt),
+                                    QLocale(QLocale::C)};
+    const char* const texts[] = {"0",
+                                 "-0",
+                                 "46000",
+                                 "46000,5",
+                                 "46000.5",
+                                 "-1,25",
+                                 "-1.25",
+                                 "0,999999999999",
+                                 "2958465,99999999",
+                                 "007",
+                                 "00,5",
+                                 "123456789012345678901234567890",
+                                 "0,1234567890123456789",
+                                 "1,",
+                                 ",5",
+                                 "-",
+                                 "--1",
+                                 "1,2,3",
+                                 "1.2.3",
+                                 "1.234,5",
+                                 " 12 ",
+                                 "+5",
+                                 "1E300",
+                                 "1e-5",
+                                 "NAN",
+                                 "INF",
+                                 "",
+                                 "12a",
+                                 "١٢",
+                                 "45000\u22121"};
+    for (const QLocale& locale : locales) {
+        for (const char* text : texts) {
+            QTest::addRow("%s \"%s\"", qPrintable(locale.name()), text)
+                << locale << QString::fromUtf8(text);
+        }
+    }
+}
+
+void TestValueText::numberReadingEqualsTheLocaleReading() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QLocale::setDefault(locale);
+    double expected = -7;
+    const bool expectedOk = LocaleReading(text, expected);
+    double days = -7;
+    QCOMPARE(TextToDateTimeNumber(text, days), expectedOk);
+    if (std::isnan(expected)) {
+        QVERIFY(std::isnan(days));
+    } else {
+        QCOMPARE(days, expected);
+        QCOMPARE(std::signbit(days), std::signbit(expected));
+    }
+}
+
+void TestValueText::flagFormsReadAsBefore_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("value");
+    QTest::newRow("written true") << "-1" << true << true;
+    QTest::newRow("written false") << "0" << true << false;
+    QTest::newRow("blanks") << " -1 " << true << true;
+    QTest::newRow("minus zero") << "-0" << true << false;
+    QTest::newRow("one") << "1" << true << true;
+    QTest::newRow("double zero") << "00" << true << false;
+    QTest::newRow("minus ten") << "-10" << true << true;
+    QTest::newRow("TRUE") << "TRUE" << true << true;
+    QTest::newRow("empty") << "" << false << false;
+    QTest::newRow("minus alone") << "-" << false << false;
+}
+
+void TestValueText::flagFormsReadAsBefore() {
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(bool, value);
+    bool read = !value;
+    QCOMPARE(TextToFlag(text, read), ok);
+    if (ok) {
+        QCOMPARE(read, value);
     }
 }
 
