@@ -196,8 +196,10 @@ bool TextToDateTimeNumber(const QString& text, double& days) {
     return ok;
 }
 
-QString ShortDateFormat() {
-    QString format = AppLocale().dateFormat(QLocale::ShortFormat);
+namespace {
+
+QString MakeShortDateFormat(const QLocale& locale) {
+    QString format = locale.dateFormat(QLocale::ShortFormat);
     // Two-digit years would read back as another century: always write four.
     if (!format.contains(QLatin1String("yyyy"))) {
         format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
@@ -205,25 +207,58 @@ QString ShortDateFormat() {
     return format;
 }
 
-QString LongTimeFormat() {
-    QString format = AppLocale().timeFormat(QLocale::LongFormat);
+QString MakeLongTimeFormat(const QLocale& locale) {
+    QString format = locale.timeFormat(QLocale::LongFormat);
     // No time-zone text: drop every "t" token (outside quotes) and its blanks.
     static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b\\s*"));
     format.remove(zone);
     return format.trimmed();
 }
 
+// The two formats of the locale last asked for (a date-time text is made for
+// every reminder read).
+struct Formats {
+    QLocale locale{QLocale::C};
+    QString shortDate;
+    QString longTime;
+    bool made = false;
+};
+
+const Formats& FormatsOf(const QLocale& locale) {
+    thread_local Formats formats;
+    if (!formats.made || formats.locale != locale) {
+        formats.locale = locale;
+        formats.shortDate = MakeShortDateFormat(locale);
+        formats.longTime = MakeLongTimeFormat(locale);
+        formats.made = true;
+    }
+    return formats;
+}
+
+}  // namespace
+
+QString ShortDateFormat() {
+    return FormatsOf(AppLocale()).shortDate;
+}
+
+QString LongTimeFormat() {
+    return FormatsOf(AppLocale()).longTime;
+}
+
 QString DateToText(const QDate& date) {
-    return AppLocale().toString(date, ShortDateFormat());
+    const QLocale locale = AppLocale();
+    return locale.toString(date, FormatsOf(locale).shortDate);
 }
 
 QString DateTimeToText(const QDateTime& moment) {
+    const QLocale locale = AppLocale();
+    const Formats& formats = FormatsOf(locale);
     const QTime time = moment.time();
-    const QString date = DateToText(moment.date());
+    const QString date = locale.toString(moment.date(), formats.shortDate);
     if (time.msecsSinceStartOfDay() == 0) {
         return date;
     }
-    return date + QLatin1Char(' ') + AppLocale().toString(time, LongTimeFormat());
+    return date + QLatin1Char(' ') + locale.toString(time, formats.longTime);
 }
 
 QDate TextToDate(const QString& text) {
