@@ -32,11 +32,15 @@ QDateTime ReminderEntry::nextDue() const {
 }
 
 void ReminderEntry::setNextDue(const QDateTime& moment) {
-    if (!moment.date().isValid() || !moment.time().isValid()) {
+    setNextDue(moment.date(), moment.time());
+}
+
+void ReminderEntry::setNextDue(const QDate& date, const QTime& time) {
+    if (!date.isValid() || !time.isValid()) {
         setNoDue();
         return;
     }
-    m_dueSeconds = WallSeconds(moment);
+    m_dueSeconds = WallSeconds(date, time);
     m_hasDue = true;
     m_nextDueText = DateTimeToText(FromWallMSecs(m_dueSeconds * 1000));
 }

@@ -42,6 +42,8 @@ class ReminderEntry {
     // Sets the moment; fractions of a second are cut off. An invalid moment
     // gives "n/a".
     void setNextDue(const QDateTime& moment);
+    // The same for a wall-clock date and time of day.
+    void setNextDue(const QDate& date, const QTime& time);
     void setNoDue();
     // Sets the text as it stands; a text that does not read as a date-time
     // becomes "n/a". Returns false in that case.

@@ -13,10 +13,6 @@ namespace mw {
 
 namespace {
 
-// Day counts Delphi's date-time values can hold: 1 January 1 to 31 December 9999.
-constexpr double kFirstDay = -693593.0;
-constexpr double kLastDay = 2958466.0;
-
 const QDate kEpoch(1899, 12, 30);
 
 QStringList Versions(std::initializer_list<const char*> names) {
@@ -67,20 +63,24 @@ int ReadInt32(RecordReader& reader, bool plain) {
     return int(value);
 }
 
-QDateTime DaysToMoment(RecordReader& reader, double days) {
-    if (!std::isfinite(days) || days < kFirstDay || days >= kLastDay) {
+// The date and time of day of a date-time number, read without building a
+// local moment: only the wall-clock parts are kept.
+void DaysToMoment(RecordReader& reader, double days, QDate& date, QTime& time) {
+    if (!NumberToDateAndTime(days, date, time)) {
         Fail(reader, QStringLiteral("Kein gültiger Zeitpunkt"));
     }
-    return NumberToDateTime(days);
 }
 
 // A date-time value whose date the reminder uses; `time` gets its time of
 // day (midnight before day 0, where the number's parts do not split so).
 QDate ReadDate(RecordReader& reader, bool plain, QTime& time) {
     const double days = reader.dateTimeNumberField(plain);
-    const QDateTime moment = DaysToMoment(reader, days);
-    time = days >= 0 ? moment.time() : QTime(0, 0);
-    return moment.date();
+    QDate date;
+    DaysToMoment(reader, days, date, time);
+    if (days < 0) {
+        time = QTime(0, 0);
+    }
+    return date;
 }
 
 // A time of day: a locale time text in the older versions, a date-time number
@@ -91,11 +91,13 @@ QTime ReadTime(RecordReader& reader, bool plain, bool timeText, QDate& date) {
     date = QDate();
     if (!timeText) {
         const double days = reader.dateTimeNumberField(plain);
-        const QDateTime moment = DaysToMoment(reader, days);
+        QDate day;
+        QTime time;
+        DaysToMoment(reader, days, day, time);
         if (days >= 1) {
-            date = moment.date();
+            date = day;
         }
-        return moment.time();
+        return time;
     }
     const QString text = reader.field(plain).trimmed();
     // The time text alone, in the locale's long form, then with one-digit
@@ -131,7 +133,10 @@ void ReadNextDue(RecordReader& reader, bool plain, ReminderEntry& entry) {
     if (!TextToDateTimeNumber(text, days)) {
         Fail(reader, QStringLiteral("Kein gültiger Zeitpunkt"));
     }
-    entry.setNextDue(DaysToMoment(reader, days));
+    QDate date;
+    QTime time;
+    DaysToMoment(reader, days, date, time);
+    entry.setNextDue(date, time);
 }
 
 double DateNumber(const QDate& date) {

@@ -1,6 +1,7 @@
 #include "storage/ValueText.h"
 
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 
 namespace mw {
@@ -56,6 +57,11 @@ QString FlagToText(bool value) {
 }
 
 bool TextToFlag(const QString& text, bool& value) {
+    // The two forms every writer uses, without the general reading.
+    if (text == QLatin1String("0") || text == QLatin1String("-1")) {
+        value = text.size() == 2;
+        return true;
+    }
     const QString t = text.trimmed();
     if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
         value = true;
@@ -89,9 +95,9 @@ bool DateTimeNumberInRange(double days) {
     return std::isfinite(days) && days >= kFirstDay && days < kLastDay;
 }
 
-QDateTime NumberToDateTime(double days) {
+bool NumberToDateAndTime(double days, QDate& date, QTime& time) {
     if (!DateTimeNumberInRange(days)) {
-        return QDateTime();
+        return false;
     }
     const double whole = std::trunc(days);
     qint64 ms = qint64(std::llround(std::fabs(days - whole) * 86400000.0));
@@ -100,7 +106,18 @@ QDateTime NumberToDateTime(double days) {
         ms -= 86400000;
         dayCount += days >= 0 ? 1 : -1;
     }
-    return QDateTime(kEpoch.addDays(dayCount), QTime::fromMSecsSinceStartOfDay(int(ms)));
+    date = kEpoch.addDays(dayCount);
+    time = QTime::fromMSecsSinceStartOfDay(int(ms));
+    return true;
+}
+
+QDateTime NumberToDateTime(double days) {
+    QDate date;
+    QTime time;
+    if (!NumberToDateAndTime(days, date, time)) {
+        return QDateTime();
+    }
+    return QDateTime(date, time);
 }
 
 QString DateTimeNumberToText(double days) {
@@ -110,8 +127,61 @@ QString DateTimeNumberToText(double days) {
     return text;
 }
 
+namespace {
+
+// A number of the form [-]digits[(.|,)digits] read as the locale would read it
+// after the separator swap; false (leaving `days` alone) for every other text,
+// which then takes the general way.
+bool ReadPlainDecimal(const QString& text, const QLocale& locale, double& days) {
+    const qsizetype n = text.size();
+    if (n == 0 || n > 40) {
+        return false;
+    }
+    char buffer[48];
+    bool separator = false;
+    bool digitBefore = false;
+    bool digitAfter = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= u'0' && c <= u'9') {
+            (separator ? digitAfter : digitBefore) = true;
+            buffer[i] = char(c);
+        } else if (c == u'-' && i == 0) {
+            buffer[i] = '-';
+        } else if ((c == u'.' || c == u',') && !separator && digitBefore) {
+            separator = true;
+            buffer[i] = '.';
+        } else {
+            return false;
+        }
+    }
+    if (!digitBefore || (separator && !digitAfter)) {
+        return false;
+    }
+    // Locales that write other digits, separators or minus signs read
+    // through the general way.
+    const QString point = locale.decimalPoint();
+    if (locale.zeroDigit() != QLatin1String("0") ||
+        (point != QLatin1String(".") && point != QLatin1String(",")) ||
+        (text.at(0) == u'-' && locale.negativeSign() != QLatin1String("-"))) {
+        return false;
+    }
+    double v = 0;
+    const auto result = std::from_chars(buffer, buffer + n, v);
+    if (result.ec != std::errc() || result.ptr != buffer + n || !std::isfinite(v)) {
+        return false;
+    }
+    days = v;
+    return true;
+}
+
+}  // namespace
+
 bool TextToDateTimeNumber(const QString& text, double& days) {
     const QLocale locale = AppLocale();
+    if (ReadPlainDecimal(text, locale, days)) {
+        return true;
+    }
     QString t = text.trimmed();
     if (locale.decimalPoint() == QLatin1String(".")) {
         t.replace(QLatin1Char(','), QLatin1Char('.'));
@@ -126,8 +196,10 @@ bool TextToDateTimeNumber(const QString& text, double& days) {
     return ok;
 }
 
-QString ShortDateFormat() {
-    QString format = AppLocale().dateFormat(QLocale::ShortFormat);
+namespace {
+
+QString MakeShortDateFormat(const QLocale& locale) {
+    QString format = locale.dateFormat(QLocale::ShortFormat);
     // Two-digit years would read back as another century: always write four.
     if (!format.contains(QLatin1String("yyyy"))) {
         format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
@@ -135,25 +207,58 @@ QString ShortDateFormat() {
     return format;
 }
 
-QString LongTimeFormat() {
-    QString format = AppLocale().timeFormat(QLocale::LongFormat);
+QString MakeLongTimeFormat(const QLocale& locale) {
+    QString format = locale.timeFormat(QLocale::LongFormat);
     // No time-zone text: drop every "t" token (outside quotes) and its blanks.
     static const QRegularExpression zone(QStringLiteral("\\s*\\bt+\\b\\s*"));
     format.remove(zone);
     return format.trimmed();
 }
 
+// The two formats of the locale last asked for (a date-time text is made for
+// every reminder read).
+struct Formats {
+    QLocale locale{QLocale::C};
+    QString shortDate;
+    QString longTime;
+    bool made = false;
+};
+
+const Formats& FormatsOf(const QLocale& locale) {
+    thread_local Formats formats;
+    if (!formats.made || formats.locale != locale) {
+        formats.locale = locale;
+        formats.shortDate = MakeShortDateFormat(locale);
+        formats.longTime = MakeLongTimeFormat(locale);
+        formats.made = true;
+    }
+    return formats;
+}
+
+}  // namespace
+
+QString ShortDateFormat() {
+    return FormatsOf(AppLocale()).shortDate;
+}
+
+QString LongTimeFormat() {
+    return FormatsOf(AppLocale()).longTime;
+}
+
 QString DateToText(const QDate& date) {
-    return AppLocale().toString(date, ShortDateFormat());
+    const QLocale locale = AppLocale();
+    return locale.toString(date, FormatsOf(locale).shortDate);
 }
 
 QString DateTimeToText(const QDateTime& moment) {
+    const QLocale locale = AppLocale();
+    const Formats& formats = FormatsOf(locale);
     const QTime time = moment.time();
-    const QString date = DateToText(moment.date());
+    const QString date = locale.toString(moment.date(), formats.shortDate);
     if (time.msecsSinceStartOfDay() == 0) {
         return date;
     }
-    return date + QLatin1Char(' ') + AppLocale().toString(time, LongTimeFormat());
+    return date + QLatin1Char(' ') + locale.toString(time, formats.longTime);
 }
 
 QDate TextToDate(const QString& text) {

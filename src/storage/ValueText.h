@@ -29,6 +29,10 @@ double DateTimeToNumber(const QDateTime& moment);
 bool DateTimeNumberInRange(double days);
 // An invalid moment for a number outside that range.
 QDateTime NumberToDateTime(double days);
+// The date and time of day of NumberToDateTime, without building a local
+// moment (which costs a look at the system time zone); false, leaving both
+// untouched, for a number outside the range.
+bool NumberToDateAndTime(double days, QDate& date, QTime& time);
 // General number format, at most 15 significant digits, locale decimal separator.
 QString DateTimeNumberToText(double days);
 // Swaps the other decimal separator to the locale's before reading.

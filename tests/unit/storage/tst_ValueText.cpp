@@ -1,5 +1,9 @@
 #include <QtTest>
 
+#include <cmath>
+#include <ctime>
+#include <limits>
+
 #include "storage/ValueText.h"
 
 using namespace mw;
@@ -23,6 +27,12 @@ class TestValueText : public QObject {
     void dateTimeNumber_data();
     void dateTimeNumber();
     void numberAndMomentAgree();
+    void partsEqualTheLocalMoment_data();
+    void partsEqualTheLocalMoment();
+    void numberReadingEqualsTheLocaleReading_data();
+    void numberReadingEqualsTheLocaleReading();
+    void flagFormsReadAsBefore_data();
+    void flagFormsReadAsBefore();
 };
 
 void TestValueText::dateTimeText_data() {
@@ -179,6 +189,184 @@ void TestValueText::numberAndMomentAgree() {
     QCOMPARE(DateTimeNumberToText(1.0 / 3.0), QStringLiteral("0,333333333333333"));
     const QDateTime moment(QDate(2026, 12, 13), QTime(9, 41, 17));
     QCOMPARE(NumberToDateTime(DateTimeToNumber(moment)), moment);
+}
+
+// The loaders read date-time numbers into a date and a time of day without
+// building a local moment; the parts must be those of NumberToDateTime in a
+// zone with summer time, on the changeover days too (02:30 does not exist on
+// the spring day and exists twice on the autumn day), and out-of-range
+// numbers must fail alike.
+void TestValueText::partsEqualTheLocalMoment_data() {
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<double>("days");
+    const QDate epoch(1899, 12, 30);
+    const auto number = [&](QDate date, QTime time) {
+        return double(epoch.daysTo(date)) + time.msecsSinceStartOfDay() / 86400000.0;
+    };
+    for (const QByteArray& zone :
+         {QByteArray("Europe/Berlin"), QByteArray("America/New_York"), QByteArray("UTC")}) {
+        const auto row = [&](const char* name, double days) {
+            QTest::addRow("%s %s", zone.constData(), name) << zone << days;
+        };
+        row("spring gap 02:30", number(QDate(2030, 3, 31), QTime(2, 30)));
+        row("spring gap 02:00", number(QDate(2026, 3, 29), QTime(2, 0)));
+        row("spring after gap", number(QDate(2026, 3, 29), QTime(3, 0)));
+        row("autumn twice 02:30", number(QDate(2026, 10, 25), QTime(2, 30)));
+        row("US spring gap", number(QDate(2026, 3, 8), QTime(2, 15)));
+        row("US autumn twice", number(QDate(2026, 11, 1), QTime(1, 30)));
+        row("day 0", 0.0);
+        row("day 0 noon", 0.5);
+        row("before the epoch", -1.25);
+        row("first day", -693593.0);
+        row("last moment", 2958465.99999999);
+        row("rounds to next day", 46000.9999999999);
+        row("negative rounds", -10.99999999999);
+        row("past the end", 2958466.0);
+        row("before the start", -693594.0);
+        row("huge", 1e300);
+        row("nan", std::nan(""));
+        row("infinite", std::numeric_limits<double>::infinity());
+    }
+}
+
+void TestValueText::partsEqualTheLocalMoment() {
+    QFETCH(QByteArray, zone);
+    QFETCH(double, days);
+    const QByteArray before = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    const QDateTime moment = NumberToDateTime(days);
+    QDate date(1, 2, 3);
+    QTime time(4, 5, 6);
+    const bool ok = NumberToDateAndTime(days, date, time);
+    if (before.isNull()) {
+        qunsetenv("TZ");
+    } else {
+        qputenv("TZ", before);
+    }
+    tzset();
+    QCOMPARE(ok, moment.date().isValid());
+    if (ok) {
+        QCOMPARE(date, moment.date());
+        QCOMPARE(time, moment.time());
+    } else {
+        QCOMPARE(date, QDate(1, 2, 3));
+        QCOMPARE(time, QTime(4, 5, 6));
+    }
+}
+
+namespace {
+
+// The general reading of a date-time number: the separator swap, then the
+// locale's number reading.
+bool LocaleReading(const QString& text, double& days) {
+    const QLocale locale = mw::AppLocale();
+    QString t = text.trimmed();
+    if (locale.decimalPoint() == QLatin1String(".")) {
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    } else {
+        t.replace(QLatin1Char('.'), locale.decimalPoint());
+    }
+    bool ok = false;
+    const double v = locale.toDouble(t, &ok);
+    if (ok) {
+        days = v;
+    }
+    return ok;
+}
+
+}  // namespace
+
+// Plain decimals take a short way; every text must read as the locale reads
+// it, in locales with either separator, another minus sign or other digits.
+void TestValueText::numberReadingEqualsTheLocaleReading_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("text");
+    const QList<QLocale> locales = {QLocale(QLocale::German, QLocale::Germany),
+                                    QLocale(QLocale::English, QLocale::UnitedStates),
+                                    QLocale(QLocale::French, QLocale::France),
+                                    QLocale(QLocale::Swedish, QLocale::Sweden),
+                                    QLocale(QLocale::Arabic, QLocale::Egypt),
+                                    QLocale(QLocale::C)};
+    const char* const texts[] = {"0",
+                                 "-0",
+                                 "46000",
+                                 "46000,5",
+                                 "46000.5",
+                                 "-1,25",
+                                 "-1.25",
+                                 "0,999999999999",
+                                 "2958465,99999999",
+                                 "007",
+                                 "00,5",
+                                 "123456789012345678901234567890",
+                                 "0,1234567890123456789",
+                                 "1,",
+                                 ",5",
+                                 "-",
+                                 "--1",
+                                 "1,2,3",
+                                 "1.2.3",
+                                 "1.234,5",
+                                 " 12 ",
+                                 "+5",
+                                 "1E300",
+                                 "1e-5",
+                                 "NAN",
+                                 "INF",
+                                 "",
+                                 "12a",
+                                 "١٢",
+                                 "45000\u22121"};
+    for (const QLocale& locale : locales) {
+        for (const char* text : texts) {
+            QTest::addRow("%s \"%s\"", qPrintable(locale.name()), text)
+                << locale << QString::fromUtf8(text);
+        }
+    }
+}
+
+void TestValueText::numberReadingEqualsTheLocaleReading() {
+    QFETCH(QLocale, locale);
+    QFETCH(QString, text);
+    QLocale::setDefault(locale);
+    double expected = -7;
+    const bool expectedOk = LocaleReading(text, expected);
+    double days = -7;
+    QCOMPARE(TextToDateTimeNumber(text, days), expectedOk);
+    if (std::isnan(expected)) {
+        QVERIFY(std::isnan(days));
+    } else {
+        QCOMPARE(days, expected);
+        QCOMPARE(std::signbit(days), std::signbit(expected));
+    }
+}
+
+void TestValueText::flagFormsReadAsBefore_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<bool>("value");
+    QTest::newRow("written true") << "-1" << true << true;
+    QTest::newRow("written false") << "0" << true << false;
+    QTest::newRow("blanks") << " -1 " << true << true;
+    QTest::newRow("minus zero") << "-0" << true << false;
+    QTest::newRow("one") << "1" << true << true;
+    QTest::newRow("double zero") << "00" << true << false;
+    QTest::newRow("minus ten") << "-10" << true << true;
+    QTest::newRow("TRUE") << "TRUE" << true << true;
+    QTest::newRow("empty") << "" << false << false;
+    QTest::newRow("minus alone") << "-" << false << false;
+}
+
+void TestValueText::flagFormsReadAsBefore() {
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(bool, value);
+    bool read = !value;
+    QCOMPARE(TextToFlag(text, read), ok);
+    if (ok) {
+        QCOMPARE(read, value);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestValueText)
