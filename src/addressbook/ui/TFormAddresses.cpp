@@ -32,16 +32,9 @@ TFormAddresses::TFormAddresses(AddressBook& book, QWidget* parent) : QDialog(par
     setModal(true);
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(WizardSidePanel(
-        QStringLiteral("Adressen"),
-        QStringLiteral("Verwalten Sie Ihre Adressen im virtuellen Adressbuch von Merkwerk."),
-        this));
-
-    auto* right = new QVBoxLayout;
-    right->setContentsMargins(12, 12, 12, 12);
+    auto* right = WizardFrame(
+        this, QStringLiteral("Adressen"),
+        QStringLiteral("Verwalten Sie Ihre Adressen im virtuellen Adressbuch von Merkwerk."));
     for (int i = 0; i < 12; ++i) {
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QString::fromLatin1(kObjectNames[i]));
@@ -105,7 +98,6 @@ TFormAddresses::TFormAddresses(AddressBook& book, QWidget* parent) : QDialog(par
     m_fertig->setMinimumWidth(90);
     buttons->addWidget(m_fertig);
     right->addLayout(buttons);
-    outer->addLayout(right, 1);
 
     connect(m_fertig, &QPushButton::clicked, this, &TFormAddresses::Button_FertigClick);
     connect(m_fields[0], &QLineEdit::textChanged, this, [this](const QString& name) {

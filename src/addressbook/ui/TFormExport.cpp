@@ -25,14 +25,9 @@ TFormExport::TFormExport(AddressBook& book, QWidget* parent) : QDialog(parent), 
     setWindowTitle(QStringLiteral("Adressen exportieren"));
     setModal(true);
     setAttribute(Qt::WA_QuitOnClose, false);
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(WizardSidePanel(
-        QStringLiteral("Export"),
-        QStringLiteral("Exportieren Sie Ihr Adressbuch in das gängige CSV-Format."), this));
-    auto* right = new QVBoxLayout;
-    right->setContentsMargins(12, 12, 12, 12);
+    auto* right =
+        WizardFrame(this, QStringLiteral("Export"),
+                    QStringLiteral("Exportieren Sie Ihr Adressbuch in das gängige CSV-Format."));
 
     right->addWidget(WizardStepLabel(QStringLiteral("1"), QStringLiteral("Zieldatei"), this));
     right->addWidget(
@@ -90,7 +85,6 @@ TFormExport::TFormExport(AddressBook& book, QWidget* parent) : QDialog(parent), 
     m_export->setDefault(true);
     bottom->addWidget(m_export);
     right->addLayout(bottom);
-    outer->addLayout(right, 1);
 
     connect(browse, &QToolButton::clicked, this, &TFormExport::chooseTarget);
     connect(m_export, &QPushButton::clicked, this, &TFormExport::Button_ExportierenClick);

@@ -30,14 +30,9 @@ TFormImport::TFormImport(AddressBook& book, QWidget* parent) : QDialog(parent), 
     setWindowTitle(QStringLiteral("Adressen importieren"));
     setModal(true);
     setAttribute(Qt::WA_QuitOnClose, false);
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(WizardSidePanel(
-        QStringLiteral("Import"),
-        QStringLiteral("Importieren Sie Adressen aus einer CSV-Datei in Ihr Adressbuch."), this));
-    auto* right = new QVBoxLayout;
-    right->setContentsMargins(12, 12, 12, 12);
+    auto* right = WizardFrame(
+        this, QStringLiteral("Import"),
+        QStringLiteral("Importieren Sie Adressen aus einer CSV-Datei in Ihr Adressbuch."));
     right->addWidget(WizardStepLabel(QStringLiteral("1"), QStringLiteral("Feldzuweisung"), this));
     auto* text1 = new QLabel(QStringLiteral("Bitte weisen Sie den aus der CSV-Datei importierten "
                                             "Daten Zielfelder im Adressbuch von Merkwerk zu."),
@@ -84,7 +79,6 @@ TFormImport::TFormImport(AddressBook& book, QWidget* parent) : QDialog(parent), 
     m_import->setDefault(true);
     bottom->addWidget(m_import);
     right->addLayout(bottom);
-    outer->addLayout(right, 1);
     connect(m_import, &QPushButton::clicked, this, &TFormImport::Button_ImportierenClick);
     resize(620, 480);
 }

@@ -29,15 +29,10 @@ namespace mw {
 TFormBirthdays::TFormBirthdays(Session& session, CalendarView& view, QWidget* parent)
     : QWidget(parent, Qt::Window), m_session(session), m_view(view) {
     setWindowTitle(QStringLiteral("Geburts-/Jahrestage"));
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(WizardSidePanel(
-        QStringLiteral("Geburts- und Jahrestage"),
+    auto* right = WizardFrame(
+        this, QStringLiteral("Geburts- und Jahrestage"),
         QStringLiteral("Speichern Sie Geburts- und Jahrestage, die Sie optional mit einer "
-                       "Erinnerung verknüpfen können."),
-        this));
-    auto* right = new QVBoxLayout;
-    right->setContentsMargins(12, 12, 12, 12);
+                       "Erinnerung verknüpfen können."));
     AddStep(right, QStringLiteral("1"), QStringLiteral("Beschreibung"),
             QStringLiteral("Bitte geben Sie eine Beschreibung des Geburts-/Jahrestages an "
                            "(maximal 500 Zeichen)."));
@@ -75,7 +70,6 @@ TFormBirthdays::TFormBirthdays(Session& session, CalendarView& view, QWidget* pa
     Button_Fertig->setMinimumWidth(90);
     buttons->addWidget(Button_Fertig);
     right->addLayout(buttons);
-    outer->addLayout(right, 1);
     connect(Button_Fertig, &QPushButton::clicked, this, &TFormBirthdays::Button_FertigClick);
     resetControls();
     resize(600, 420);

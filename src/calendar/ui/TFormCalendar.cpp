@@ -55,15 +55,10 @@ void RemoveSelectedForChange(CalendarView& view) {
 TFormCalendar::TFormCalendar(Session& session, CalendarView& view, QWidget* parent)
     : QWidget(parent, Qt::Window), m_session(session), m_view(view) {
     setWindowTitle(QStringLiteral("Kalender"));
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(WizardSidePanel(
-        QStringLiteral("Kalender"),
+    auto* right = WizardFrame(
+        this, QStringLiteral("Kalender"),
         QStringLiteral("Speichern Sie Termine, die Sie optional mit einer Erinnerung verknüpfen "
-                       "können."),
-        this));
-    auto* right = new QVBoxLayout;
-    right->setContentsMargins(12, 12, 12, 12);
+                       "können."));
     m_pages = new QStackedWidget(this);
 
     // Page 1.
@@ -143,7 +138,6 @@ TFormCalendar::TFormCalendar(Session& session, CalendarView& view, QWidget* pare
         buttons->addWidget(b);
     }
     right->addLayout(buttons);
-    outer->addLayout(right, 1);
     connect(Button_Weiter, &QPushButton::clicked, this, &TFormCalendar::Button_WeiterClick);
     connect(Button_Zurueck, &QPushButton::clicked, this, &TFormCalendar::Button_ZurueckClick);
     resetControls();

@@ -1,5 +1,6 @@
 #include "core/ui/WizardParts.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -31,6 +32,17 @@ QWidget* WizardSidePanel(const QString& title, const QString& text, QWidget* par
     layout->addWidget(body);
     layout->addStretch();
     return panel;
+}
+
+QVBoxLayout* WizardFrame(QWidget* window, const QString& title, const QString& text) {
+    auto* outer = new QHBoxLayout(window);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(WizardSidePanel(title, text, window));
+    auto* right = new QVBoxLayout;
+    right->setContentsMargins(12, 12, 12, 12);
+    outer->addLayout(right, 1);
+    return right;
 }
 
 QLabel* WizardStepLabel(const QString& number, const QString& text, QWidget* parent) {

@@ -33,16 +33,10 @@ TFormGenerator::TFormGenerator(Prompter& prompter, SecretClipboard& clipboard, Q
     setModal(true);
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(WizardSidePanel(
-        QStringLiteral("Generator"),
+    auto* right = WizardFrame(
+        this, QStringLiteral("Generator"),
         QStringLiteral("Der Passwortgenerator erstellt ein zufälliges Passwort nach Ihren "
-                       "Vorgaben."),
-        this));
-    auto* right = new QVBoxLayout;
-    right->setContentsMargins(12, 12, 12, 12);
+                       "Vorgaben."));
 
     right->addWidget(
         WizardStepLabel(QStringLiteral("1"), QStringLiteral("Erlaubte Zeichen"), this));
@@ -121,7 +115,6 @@ TFormGenerator::TFormGenerator(Prompter& prompter, SecretClipboard& clipboard, Q
     m_c.Button_Fertig->setDefault(true);
     buttons->addWidget(m_c.Button_Fertig);
     right->addLayout(buttons);
-    outer->addLayout(right, 1);
 
     connect(m_c.Button_Generieren, &QPushButton::clicked, this,
             &TFormGenerator::Button_GenerierenClick);

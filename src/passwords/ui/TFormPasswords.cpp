@@ -40,16 +40,10 @@ TFormPasswords::TFormPasswords(Passwoerter& safe, TFormGenerator& generator, QWi
     setModal(true);
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    auto* outer = new QHBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    outer->addWidget(WizardSidePanel(
-        QStringLiteral("Passwörter"),
+    auto* right = WizardFrame(
+        this, QStringLiteral("Passwörter"),
         QStringLiteral("Verwalten Sie Zugangsdaten und Passwörter in der Passwortdatenbank von "
-                       "Merkwerk."),
-        this));
-    auto* right = new QVBoxLayout;
-    right->setContentsMargins(12, 12, 12, 12);
+                       "Merkwerk."));
     auto line = [this](const char* name, int max) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(name));
@@ -113,7 +107,6 @@ TFormPasswords::TFormPasswords(Passwoerter& safe, TFormGenerator& generator, QWi
     m_c.Button_Fertig->setMinimumWidth(90);
     buttons->addWidget(m_c.Button_Fertig);
     right->addLayout(buttons);
-    outer->addLayout(right, 1);
 
     connect(m_c.Button_Fertig, &QPushButton::clicked, this, [this] { Button_FertigClick(); });
     connect(m_c.Button_Generate, &QToolButton::clicked, this,
