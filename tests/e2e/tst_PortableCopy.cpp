@@ -71,7 +71,9 @@ class TestPortableCopy : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copy + QStringLiteral("active.mwk")), 30000);
         // The end of the session is handled once the program catches SIGTERM.
         QTRY_VERIFY_WITH_TIMEOUT(ProgramLauncher::CatchesSigterm(p.processId()), 30000);
-        QVERIFY(QFileInfo::exists(copy + QStringLiteral("handle.mwk")));
+        // The window handle is written once the main window exists, which may
+        // come a moment after the marker on a busy machine.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(copy + QStringLiteral("handle.mwk")), 30000);
         int code = -1;
         QVERIFY(ProgramLauncher::Stop(&p, code));
         QCOMPARE(code, 0);
