@@ -44,12 +44,14 @@ bool CheckMasterPassword(const QString& path, const QString& candidate) {
         throw LoadError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden: %2")
                             .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
+    // The breaks are counted in each new chunk only: a file whose first line
+    // runs for megabytes is read once, not once per chunk.
     QByteArray head;
+    qsizetype breaks = 0;
     for (;;) {
         const QByteArray chunk = file.read(4096);
         head += chunk;
-        qsizetype breaks = 0;
-        for (char c : head) {
+        for (char c : chunk) {
             breaks += (c == '\n' || c == '\r') ? 1 : 0;
         }
         if (chunk.isEmpty() || breaks >= 4) {  // CR LF twice, or more lone breaks
