@@ -5,18 +5,9 @@
 // window (then the program ends by itself).
 #include <QApplication>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTimer>
 
-#include "calendar/Calendar.h"
-#include "calendar/EventStore.h"
-#include "calendar/ui/CalendarPage.h"
-#include "calendar/ui/CalendarUi.h"
-#include "calendar/ui/CalendarView.h"
-#include "core/Session.h"
-#include "core/ui/TFormMain.h"
-#include "storage/Clock.h"
-#include "support/ScriptedPrompter.h"
+#include "CalendarFixture.h"
 
 using namespace mw;
 
@@ -27,18 +18,13 @@ int main(int argc, char* argv[]) {
     const int width = args.size() > 3 ? args[2].toInt() : 734;
     const int height = args.size() > 3 ? args[3].toInt() : 512;
     const QString picture = args.size() > 4 ? args[4] : QString();
-    const QDate today(2026, 3, 11);
 
-    QTemporaryDir dir;
-    FixedClock clock{QDateTime(today, QTime(10, 30))};
-    ScriptedPrompter prompter;
-    Session session(clock, prompter);
-    session.Exe_Path = session.Current_Output = dir.path() + QLatin1Char('/');
-    session.CreateCopies = false;
-    TFormMain main(session);
-    CalendarUi ui(session, main);
-    CalendarView& view = ui.page()->view();
-    EventStore& store = ui.calendar().storage();
+    test::CalendarFixture f;
+    const QDate today = f.clock.now().date();
+    CalendarUi& ui = *f.ui;
+    TFormMain& main = *f.main;
+    CalendarView& view = f.view();
+    EventStore& store = f.store();
     ui.page()->setHolidayState(2);  // Berlin
 
     auto add = [&store](CalendarEvent e) { return store.post(std::move(e)); };
