@@ -32,6 +32,21 @@ CalendarEvent Appointment(const QDateTime& s, const QDateTime& f, const QString&
     return e;
 }
 
+// The kinds of events the drag tests try: appointments (plain, or with a
+// symbol from 100 on) may be dragged, the others not.
+void DragKinds() {
+    QTest::addColumn<int>("taskIndex");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("appointment") << 0 << true;
+    QTest::newRow("appointment with symbol") << 105 << true;
+    QTest::newRow("legal holiday") << 1 << false;
+    QTest::newRow("special day") << 2 << false;
+    QTest::newRow("birthday") << 3 << false;
+    QTest::newRow("kind 99") << 99 << false;
+}
+
+const QDate kDragDay(2026, 3, 10);
+
 }  // namespace
 
 class tst_CalendarView : public QObject {
@@ -39,6 +54,16 @@ class tst_CalendarView : public QObject {
 
     std::unique_ptr<EventStore> store;
     std::unique_ptr<CalendarView> view;
+
+    // A whole-day event of the kind on the drag day, with the veto the
+    // calendar page sets: only appointments may be dragged.
+    QString postUnderVeto(int taskIndex) {
+        view->setDragVeto(
+            [](const CalendarEvent& e) { return e.TaskIndex == 0 || e.TaskIndex >= 100; });
+        CalendarEvent e = Appointment(At(kDragDay), At(kDragDay), "x", true);
+        e.TaskIndex = taskIndex;
+        return store->post(e);
+    }
 
   private slots:
     void init() {
@@ -280,24 +305,12 @@ class tst_CalendarView : public QObject {
         QVERIFY(view->dayCellRect(d).contains(items[0].rect.center()));
     }
 
-    void dragMovesAppointmentsAndTheVetoRefuses_data() {
-        QTest::addColumn<int>("taskIndex");
-        QTest::addColumn<bool>("moves");
-        QTest::newRow("appointment") << 0 << true;
-        QTest::newRow("appointment with symbol") << 105 << true;
-        QTest::newRow("legal holiday") << 1 << false;
-        QTest::newRow("special day") << 2 << false;
-        QTest::newRow("birthday") << 3 << false;
-    }
+    void dragMovesAppointmentsAndTheVetoRefuses_data() { DragKinds(); }
     void dragMovesAppointmentsAndTheVetoRefuses() {
         QFETCH(int, taskIndex);
-        QFETCH(bool, moves);
-        view->setDragVeto(
-            [](const CalendarEvent& e) { return e.TaskIndex == 0 || e.TaskIndex >= 100; });
-        const QDate d(2026, 3, 10);
-        CalendarEvent e = Appointment(At(d), At(d), "x", true);
-        e.TaskIndex = taskIndex;
-        const QString uid = store->post(e);
+        QFETCH(bool, allowed);
+        const QDate d = kDragDay;
+        const QString uid = postUnderVeto(taskIndex);
         view->restoreViewMode(0, kToday);
         QSignalSpy dragged(view.get(), &CalendarView::eventDragged);
         const auto items = view->items();
@@ -306,31 +319,19 @@ class tst_CalendarView : public QObject {
         const QPoint to =
             from + QPoint(view->dayCellRect(d.addDays(2)).left() - view->dayCellRect(d).left(), 0);
         Drag(view.get(), from, to);
-        QCOMPARE(dragged.count(), moves ? 1 : 0);
-        QCOMPARE(store->find(uid)->Start.date(), moves ? d.addDays(2) : d);
+        QCOMPARE(dragged.count(), allowed ? 1 : 0);
+        QCOMPARE(store->find(uid)->Start.date(), allowed ? d.addDays(2) : d);
     }
 
     // While the button is held the event shows where it lands and the
     // pointer tells move/resize; a refused kind shows the refusal instead and
     // stays put. Letting go restores the pointer.
-    void dragShowsWhereTheEventLands_data() {
-        QTest::addColumn<int>("taskIndex");
-        QTest::addColumn<bool>("allowed");
-        QTest::newRow("appointment") << 0 << true;
-        QTest::newRow("legal holiday") << 1 << false;
-        QTest::newRow("special day") << 2 << false;
-        QTest::newRow("birthday") << 3 << false;
-        QTest::newRow("kind 99") << 99 << false;
-    }
+    void dragShowsWhereTheEventLands_data() { DragKinds(); }
     void dragShowsWhereTheEventLands() {
         QFETCH(int, taskIndex);
         QFETCH(bool, allowed);
-        view->setDragVeto(
-            [](const CalendarEvent& e) { return e.TaskIndex == 0 || e.TaskIndex >= 100; });
-        const QDate d(2026, 3, 10);
-        CalendarEvent e = Appointment(At(d), At(d), "x", true);
-        e.TaskIndex = taskIndex;
-        const QString uid = store->post(e);
+        const QDate d = kDragDay;
+        const QString uid = postUnderVeto(taskIndex);
         view->restoreViewMode(2, kToday);
         const QRect before = view->items().at(0).rect;
         const QPoint from = before.center();
