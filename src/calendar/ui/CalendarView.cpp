@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimeZone>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -57,9 +58,39 @@ QFont SmallFont(int pointSize) {
 }
 
 // The slots go by the clock on the wall: on the days the clocks are put
-// forward or back, 10:00 is still the slot of 10:00.
+// forward or back, 10:00 is still the slot of 10:00. A slot the clock skips
+// has no start (an invalid moment); one the clock shows twice starts the
+// first time.
 QDateTime SlotStart(const QDate& day, int slot) {
     return QDateTime(day, QTime(slot / 2, (slot % 2) * 30));
+}
+
+// `t` moved by `secs` on the clock on the wall rather than by elapsed time,
+// as the slots count: on 25 October 02:30 and half an hour on is 03:00, not
+// 02:00 again. Over a time the clock skips it goes on by whole slots in the
+// same direction: on 29 March 03:00 and half an hour back is 01:30.
+QDateTime AddOnClock(const QDateTime& t, qint64 secs) {
+    const bool local = t.timeSpec() == Qt::LocalTime;
+    if ((!local && t.timeSpec() != Qt::TimeZone) || !t.isValid()) {
+        return t.addSecs(secs);  // a fixed offset: the clock is elapsed time
+    }
+    const auto onClock = [&t, local](const QDateTime& wall) {
+        return local ? QDateTime(wall.date(), wall.time())
+                     : QDateTime(wall.date(), wall.time(), t.timeZone());
+    };
+    QDateTime wall = QDateTime(t.date(), t.time(), Qt::UTC).addSecs(secs);
+    QDateTime r = onClock(wall);
+    const qint64 step = secs < 0 ? -1800 : 1800;  // whole slots
+    for (int i = 0; !r.isValid() && i < 2 * CalendarView::kSlotsPerDay; ++i) {
+        wall = wall.addSecs(step);
+        r = onClock(wall);
+    }
+    return r;
+}
+
+// The seconds from `a` to `b` on the clock on the wall.
+qint64 ClockSecsTo(const QDateTime& a, const QDateTime& b) {
+    return QDateTime(a.date(), a.time(), Qt::UTC).secsTo(QDateTime(b.date(), b.time(), Qt::UTC));
 }
 
 // Where a moment lies on the slot scale of `day` (0 to 48).
@@ -423,7 +454,7 @@ void CalendarView::selectCells(const QDateTime& anchor, const QDateTime& other, 
         }
     } else {
         s = a;
-        f = b.addSecs(30 * 60);
+        f = AddOnClock(b, 30 * 60);
     }
     if (s != m_selStart || f != m_selFinish) {
         m_selStart = s;
@@ -736,7 +767,7 @@ std::vector<CalendarView::Item> CalendarView::buildItems(const Geometry& g) cons
                 continue;
             }
             if (f <= s) {
-                f = std::min(s.addSecs(30 * 60), dayEnd);
+                f = std::min(AddOnClock(s, 30 * 60), dayEnd);
             }
             segs.push_back({o, s, f});
         }
@@ -850,7 +881,9 @@ std::optional<QDateTime> CalendarView::cellAt(const Geometry& g, const QPoint& p
         return std::nullopt;
     }
     whole = false;
-    return SlotStart(day, slot);
+    const QDateTime start = SlotStart(day, slot);
+    // In a slot the clock skips, the time the clock goes on with.
+    return start.isValid() ? start : AddOnClock(QDateTime(day, QTime(0, 0)), slot * 1800);
 }
 
 QRect CalendarView::slotRect(const QDateTime& slotStart) const {
@@ -1445,12 +1478,15 @@ std::optional<std::pair<QDateTime, QDateTime>> CalendarView::dropTimes(Drag drag
             start = start.addDays(days);
             finish = finish.addDays(days);
         } else {
-            const qint64 secs = m_dragCell.secsTo(*cell);
+            // As far on the clock as the pointer went over the slots, the
+            // length kept.
+            const qint64 secs = ClockSecsTo(m_dragCell, *cell);
             if (secs == 0) {
                 return std::nullopt;
             }
-            start = start.addSecs(secs);
-            finish = finish.addSecs(secs);
+            const qint64 length = start.secsTo(finish);
+            start = AddOnClock(start, secs);
+            finish = start.addSecs(length);
         }
         return std::make_pair(start, finish);
     }
@@ -1464,7 +1500,7 @@ std::optional<std::pair<QDateTime, QDateTime>> CalendarView::dropTimes(Drag drag
         if (whole) {
             return std::nullopt;
         }
-        finish = std::max(cell->addSecs(1800), start.addSecs(1800));
+        finish = std::max(AddOnClock(*cell, 1800), AddOnClock(start, 1800));
     }
     if (finish == found->Finish) {
         return std::nullopt;
@@ -1527,10 +1563,12 @@ void CalendarView::moveCursor(int key, bool extend) {
         case Qt::Key_Up:
             c = m_layout == Layout::Year ? c.addMonths(-1)
                 : whole                  ? c.addDays(-7)
-                                         : c.addSecs(-1800);
+                                         : AddOnClock(c, -1800);
             break;
         case Qt::Key_Down:
-            c = m_layout == Layout::Year ? c.addMonths(1) : whole ? c.addDays(7) : c.addSecs(1800);
+            c = m_layout == Layout::Year ? c.addMonths(1)
+                : whole                  ? c.addDays(7)
+                                         : AddOnClock(c, 1800);
             break;
         default:
             return;

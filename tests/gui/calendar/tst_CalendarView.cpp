@@ -407,6 +407,103 @@ class tst_CalendarView : public QObject {
         QCOMPARE(items[0].rect.bottom(), view->slotRect(At(d, 10, 30)).bottom());
     }
 
+    // The keys count the slots by the clock as the rows show them: on 25
+    // October 02:00 to 03:00 comes once, on 29 March it is passed over; the
+    // selection ends at the foot of its row.
+    void keysFollowTheClockOnTheDaysTheClocksChange_data() {
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("starts");  // after each press, then the last end
+        const QDate back(2026, 10, 25);
+        const QDate forward(2026, 3, 29);
+        QTest::newRow("put back, down") << At(back, 1, 30) << int(Qt::Key_Down)
+                                        << QStringList{"02:00", "02:30", "03:00", "03:30", "04:00"};
+        QTest::newRow("put back, up") << At(back, 3, 30) << int(Qt::Key_Up)
+                                      << QStringList{"03:00", "02:30", "02:00", "01:30", "02:00"};
+        QTest::newRow("put forward, down") << At(forward, 1, 0) << int(Qt::Key_Down)
+                                           << QStringList{"01:30", "03:00", "03:30", "04:00"};
+        QTest::newRow("put forward, up") << At(forward, 4, 0) << int(Qt::Key_Up)
+                                         << QStringList{"03:30", "03:00", "01:30", "03:00"};
+    }
+    void keysFollowTheClockOnTheDaysTheClocksChange() {
+        QFETCH(QDateTime, from);
+        QFETCH(int, key);
+        QFETCH(QStringList, starts);
+        view->restoreViewMode(1, from.date());
+        view->setSelection(from, from.addSecs(1800));
+        const QString end = starts.takeLast();
+        for (const QString& start : std::as_const(starts)) {
+            QTest::keyClick(view.get(), Qt::Key(key));
+            QCOMPARE(view->selectionStart().date(), from.date());
+            QCOMPARE(view->selectionStart().time().toString("HH:mm"), start);
+        }
+        QCOMPARE(view->selectionFinish().time().toString("HH:mm"), end);
+        // The whole way back by the other key.
+        const int other = key == Qt::Key_Down ? Qt::Key_Up : Qt::Key_Down;
+        for (qsizetype i = 0; i < starts.size(); ++i) {
+            QTest::keyClick(view.get(), Qt::Key(other));
+        }
+        QCOMPARE(view->selectionStart(), from);
+    }
+
+    // An event dragged over the time slots goes as far on the clock as the
+    // pointer went over the rows, though the clock skips or repeats an hour
+    // on the way; its length stays.
+    void dragFollowsTheClockOnTheDaysTheClocksChange_data() {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("finish");
+        QTest::addColumn<QDateTime>("press");
+        QTest::addColumn<QDateTime>("drop");
+        QTest::addColumn<QDateTime>("landed");
+        const QDate forward(2026, 3, 29);
+        const QDate back(2026, 10, 25);
+        QTest::newRow("put forward, same day")
+            << At(forward, 0) << At(forward, 6) << At(forward, 1, 30) << At(forward, 3)
+            << At(forward, 1, 30);
+        QTest::newRow("put forward, from the day before")
+            << At(forward.addDays(-1), 20) << At(forward.addDays(-1), 23, 30)
+            << At(forward.addDays(-1), 23) << At(forward, 4) << At(forward, 1);
+        QTest::newRow("put back, same day")
+            << At(back, 0) << At(back, 5) << At(back, 1, 30) << At(back, 3) << At(back, 1, 30);
+        QTest::newRow("put back, from the day before")
+            << At(back.addDays(-1), 20) << At(back.addDays(-1), 23, 30) << At(back.addDays(-1), 23)
+            << At(back, 4) << At(back, 1);
+    }
+    void dragFollowsTheClockOnTheDaysTheClocksChange() {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, finish);
+        QFETCH(QDateTime, press);
+        QFETCH(QDateTime, drop);
+        QFETCH(QDateTime, landed);
+        view->resize(1000, 1200);  // all 48 slots in sight
+        const QString uid = store->post(Appointment(start, finish, "Nachtschicht"));
+        view->restoreViewMode(2, drop.date());
+        view->scrollToSlot(0);
+        QVERIFY(view->firstDay() <= press.date());
+        const QPoint from = view->slotRect(press).center();
+        const QPoint to = view->slotRect(drop).center();
+        QCOMPARE(view->cellAt(to), std::optional<QDateTime>(drop));
+        QCOMPARE(view->eventAt(from)->uid, uid);
+        Drag(view.get(), from, to);
+        const CalendarEvent* moved = store->find(uid);
+        QCOMPARE(moved->Start, landed);
+        QCOMPARE(moved->Start.secsTo(moved->Finish), start.secsTo(finish));
+    }
+
+    // A click on a row the clock skips (29 March, 02:00 and 02:30) selects
+    // from the time the clock goes on with.
+    void aSkippedSlotSelectsFromTheTimeTheClockGoesOnWith() {
+        const QDate d(2026, 3, 29);
+        view->restoreViewMode(1, d);
+        view->scrollToSlot(0);
+        const QPoint p =
+            view->slotRect(At(d, 3)).center() - QPoint(0, CalendarView::kSlotHeight);  // 02:30
+        SendMouse(view.get(), QEvent::MouseButtonPress, p);
+        SendMouse(view.get(), QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(view->selectionStart(), At(d, 3));
+        QCOMPARE(view->selectionFinish(), At(d, 3, 30));
+    }
+
     void resizeShowsTheNewEnd() {
         const QDate d(2026, 3, 10);
         const QString uid = store->post(Appointment(At(d, 9), At(d, 10), "A"));
