@@ -27,6 +27,8 @@ constexpr int kScrollBarWidth = 16;
 constexpr int kMaxAllDayLanes = 5;
 constexpr int kNavMonthHeight = 20 + 16 + 6 * 16 + 6;
 constexpr int kNavCell = 24;
+// The line of a year cell's "+N" under the day number.
+constexpr int kMoreMarkHeight = 10;
 
 QDate Monday(const QDate& date) {
     return date.addDays(1 - date.dayOfWeek());
@@ -664,7 +666,8 @@ void CalendarView::scrollToSlot(int slot) {
     update();
 }
 
-std::vector<CalendarView::Item> CalendarView::buildItems(const Geometry& g) const {
+std::vector<CalendarView::Item> CalendarView::buildItems(const Geometry& g,
+                                                         std::map<QDate, int>* hidden) const {
     std::vector<Item> items;
     if (g.layout == Layout::Year) {
         const QDate first = m_firstMonth;
@@ -686,19 +689,27 @@ std::vector<CalendarView::Item> CalendarView::buildItems(const Geometry& g) cons
             SpanDays(o, sp.f, sp.l);
             spans.push_back(sp);
         }
+        std::stable_sort(spans.begin(), spans.end(),
+                         [](const Span& a, const Span& b) { return a.f < b.f; });
         for (int r = 0; r < g.months; ++r) {
             const QDate month = m_firstMonth.addMonths(r);
             const QDate monthLast = month.addDays(month.daysInMonth() - 1);
             const int offset = month.dayOfWeek() - 1;
-            const int top = g.rowY(r);
-            const int bottom = g.rowY(r + 1);
-            const int lanesThatFit = std::max(0, (bottom - 1 - top - 14 + 1) / (kBarHeight + 1));
+            // Under the day numbers, down to the row's line.
+            const int barsTop = g.rowY(r) + 14;
+            const int room = g.rowY(r + 1) - 1 - barsTop;
+            struct Placed {
+                const CalendarOccurrence* o;
+                QDate f;
+                QDate l;
+                int lane;
+            };
+            std::vector<Placed> placed;
             std::vector<QDate> laneEnds;
             for (const Span& sp : spans) {
                 if (sp.l < month || sp.f > monthLast) {
                     continue;
                 }
-                const CalendarOccurrence& o = *sp.o;
                 const QDate f = std::max(sp.f, month);
                 const QDate l = std::min(sp.l, monthLast);
                 std::size_t lane = 0;
@@ -710,16 +721,51 @@ std::vector<CalendarView::Item> CalendarView::buildItems(const Geometry& g) cons
                 } else {
                     laneEnds[lane] = l;
                 }
-                if (int(lane) >= lanesThatFit) {
-                    continue;
+                placed.push_back({sp.o, f, l, int(lane)});
+            }
+            // Full bars while they fit. Where overlapping events need more
+            // lanes than fit, the first lane gets what the thin bars of the
+            // others leave (a second event of a day in a short row still
+            // shows); when even thin bars do not fit, the day's "+N" goes on
+            // top and the events beyond the thin bars under it are counted
+            // there.
+            const int fullLanes = std::max(0, (room + 1) / (kBarHeight + 1));
+            for (std::size_t i = 0; i < placed.size();) {
+                std::size_t j = i;
+                QDate clusterEnd = placed[i].l;
+                int lanes = 0;
+                for (; j < placed.size() && placed[j].f <= clusterEnd; ++j) {
+                    clusterEnd = std::max(clusterEnd, placed[j].l);
+                    lanes = std::max(lanes, placed[j].lane + 1);
                 }
-                const int y = top + 14 + int(lane) * (kBarHeight + 1);
-                if (y + kBarHeight > bottom - 1) {
-                    continue;  // no room in this row
+                int lead = 0;            // above the first lane: the "+N"
+                int top = kBarHeight;    // the first lane's height
+                int other = kBarHeight;  // the other lanes'
+                int shownLanes = lanes;
+                if (lanes > fullLanes) {
+                    other = kThinBarHeight;
+                    top = std::min(kBarHeight, room - (lanes - 1) * (other + 1));
+                    if (top < kThinBarHeight) {
+                        lead = kMoreMarkHeight;
+                        top = kThinBarHeight;
+                        shownLanes = std::max(0, (room - lead + 1) / (kThinBarHeight + 1));
+                    }
                 }
-                const int x0 = g.colX(offset + f.day() - 1) + 1;
-                const int x1 = g.colX(offset + l.day()) - 1;
-                items.push_back({QRect(x0, y, std::max(1, x1 - x0), kBarHeight), o, true});
+                for (; i < j; ++i) {
+                    const Placed& pl = placed[i];
+                    if (pl.lane >= shownLanes) {
+                        for (QDate d = pl.f; hidden && d <= pl.l; d = d.addDays(1)) {
+                            ++(*hidden)[d];
+                        }
+                        continue;
+                    }
+                    const int y =
+                        barsTop + lead + (pl.lane == 0 ? 0 : top + 1 + (pl.lane - 1) * (other + 1));
+                    const int x0 = g.colX(offset + pl.f.day() - 1) + 1;
+                    const int x1 = g.colX(offset + pl.l.day()) - 1;
+                    items.push_back({QRect(x0, y, std::max(1, x1 - x0), pl.lane == 0 ? top : other),
+                                     *pl.o, true});
+                }
             }
         }
         return items;
@@ -819,6 +865,13 @@ std::vector<CalendarView::Item> CalendarView::items() const {
     return buildItems(geometry(size()));
 }
 
+int CalendarView::hiddenAllDayEvents(const QDate& date) const {
+    std::map<QDate, int> hidden;
+    buildItems(geometry(size()), &hidden);
+    const auto it = hidden.find(date);
+    return it == hidden.end() ? 0 : it->second;
+}
+
 std::optional<CalendarOccurrence> CalendarView::eventAt(const QPoint& pos) const {
     const Geometry g = geometry(size());
     const std::vector<Item> all = buildItems(g);
@@ -904,6 +957,10 @@ QRect CalendarView::dayCellRect(const QDate& date) const {
         return QRect(g.dayX(int(i)), g.allDay.top(), g.dayX(int(i) + 1) - g.dayX(int(i)),
                      g.allDay.height());
     }
+    return yearCellRect(g, date);
+}
+
+QRect CalendarView::yearCellRect(const Geometry& g, const QDate& date) const {
     const int r = (date.year() - m_firstMonth.year()) * 12 + date.month() - m_firstMonth.month();
     const int c = QDate(date.year(), date.month(), 1).dayOfWeek() - 1 + date.day() - 1;
     return QRect(g.colX(c), g.rowY(r), g.colX(c + 1) - g.colX(c), g.rowY(r + 1) - g.rowY(r));
@@ -941,12 +998,14 @@ QImage CalendarView::renderCentred(const QSize& pictureSize) const {
 void CalendarView::paintView(QPainter& p, const QSize& size) const {
     const Geometry g = geometry(size);
     p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    const std::vector<Item> all = buildItems(g);
+    std::map<QDate, int> hidden;
+    const std::vector<Item> all = buildItems(g, &hidden);
     if (g.layout == Layout::Year) {
         paintYearLayout(p, g);
         p.save();
         p.setClipRect(g.yearBody);
         paintItems(p, g, all);
+        paintYearMarks(p, g, hidden);
         p.restore();
     } else {
         paintNavigator(p, g);
@@ -1247,9 +1306,6 @@ void CalendarView::paintYearLayout(QPainter& p, const Geometry& g) const {
             if (date.dayOfWeek() == 1) {
                 DrawWeekMark(p, cell, date, false);
             }
-            if (!ReminderMarks(m_dues, MarkView::Year, cellStart).isEmpty()) {
-                DrawReminderMark(p, cell);
-            }
         }
         p.setPen(QColor(200, 200, 200));
         for (int c = firstCol; c <= endCol; ++c) {
@@ -1258,6 +1314,31 @@ void CalendarView::paintYearLayout(QPainter& p, const Geometry& g) const {
         p.setPen(QColor(170, 170, 170));
         p.drawLine(g.yearBody.left(), bottom - 1, g.yearBody.right(), bottom - 1);
         p.restore();
+    }
+}
+
+// Over the bars: the reminder marks and the count of the events a row has
+// no room for.
+void CalendarView::paintYearMarks(QPainter& p, const Geometry& g,
+                                  const std::map<QDate, int>& hidden) const {
+    const QDate end = m_firstMonth.addMonths(g.months);
+    for (QDate d = m_firstMonth; d < end; d = d.addDays(1)) {
+        const QRect cell = yearCellRect(g, d);
+        if (!cell.intersects(g.yearBody)) {
+            continue;
+        }
+        if (!ReminderMarks(m_dues, MarkView::Year, QDateTime(d, QTime(0, 0))).isEmpty()) {
+            DrawReminderMark(p, cell);
+        }
+    }
+    p.setFont(SmallFont(7));
+    p.setPen(QColor(20, 20, 20));
+    for (const auto& [day, count] : hidden) {
+        const QRect cell = yearCellRect(g, day);
+        if (cell.intersects(g.yearBody)) {
+            p.drawText(QRect(cell.left() + 2, cell.top() + 14, cell.width() - 3, kMoreMarkHeight),
+                       Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("+%1").arg(count));
+        }
     }
 }
 
@@ -1285,8 +1366,11 @@ void CalendarView::paintItems(QPainter& p, const Geometry& g,
         p.drawRect(item.rect.adjusted(0, 0, -1, -1));
         p.setBrush(Qt::NoBrush);
         int x = item.rect.left() + 2;
+        if (item.rect.height() < kTextBarHeight) {
+            continue;  // a thin bar: its colour only
+        }
         const int picture = EventPictureIndex(e->TaskIndex);
-        if (picture >= 0 && item.rect.width() >= 12) {
+        if (picture >= 0 && item.rect.width() >= 12 && item.rect.height() >= 16) {
             const QPixmap pm = CalendarArtwork::picture(picture);
             const int py = item.rect.top() + (std::min(item.rect.height(), kBarHeight) - 16) / 2;
             p.drawPixmap(x, py, pm);

@@ -76,6 +76,18 @@ int main(int argc, char* argv[]) {
     holiday.LabelColor = MakeRgb(217, 255, 217);
     add(holiday);
 
+    // More all-day events on one day than a short year row has bars for.
+    const char* const busy[] = {"Tag der Erde", "Elternabend", "Sperrmüll", "Lesung Bücherei"};
+    const LabelRgb busyColours[] = {MakeRgb(200, 230, 255), MakeRgb(255, 220, 230),
+                                    MakeRgb(230, 210, 255), MakeRgb(255, 240, 170)};
+    for (int i = 0; i < 4; ++i) {
+        CalendarEvent e = trip;
+        e.Caption = e.Message = QString::fromUtf8(busy[i]);
+        e.Start = e.Finish = QDateTime(QDate(2026, 4, 22), QTime(0, 0));
+        e.LabelColor = busyColours[i];
+        add(e);
+    }
+
     CalendarEvent dentist;
     dentist.Caption = QStringLiteral("Zahnärztin");
     dentist.Message = QStringLiteral("Zahnärztin\r\nKontrolle");

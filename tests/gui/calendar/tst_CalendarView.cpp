@@ -6,6 +6,7 @@
 
 #include "ViewInput.h"
 #include "calendar/EventStore.h"
+#include "calendar/ui/CalendarArtwork.h"
 #include "calendar/ui/CalendarView.h"
 #include "calendar/ui/EventTexts.h"
 
@@ -598,6 +599,86 @@ class tst_CalendarView : public QObject {
         QVERIFY(items[0].rect.top() >= cell.top() + 14);
         // Scrolled-away columns and rows never reach the month names.
         QVERIFY(!view->cellAt(QPoint(10, cell.center().y())));
+    }
+
+    // A year row only one bar high: a second all-day event of the day gets
+    // a thin bar under a lower first one (the first keeps its text), more
+    // get thin bars, and those that do not fit even so are counted in the
+    // day's "+N". An event of another day in the row keeps its full bar.
+    void shortYearRowsShowEveryAllDayEvent_data() {
+        QTest::addColumn<int>("events");
+        QTest::addColumn<int>("bars");
+        QTest::addColumn<int>("hidden");
+        QTest::newRow("one") << 1 << 1 << 0;
+        QTest::newRow("two") << 2 << 2 << 0;
+        QTest::newRow("three") << 3 << 3 << 0;
+        QTest::newRow("four") << 4 << 2 << 2;
+        QTest::newRow("six") << 6 << 2 << 4;
+    }
+    void shortYearRowsShowEveryAllDayEvent() {
+        QFETCH(int, events);
+        QFETCH(int, bars);
+        QFETCH(int, hidden);
+        view->resize(800, 450);
+        const QDate d(2026, 3, 12);
+        const QDate alone = d.addDays(5);
+        store->post(Appointment(At(alone), At(alone), "allein", true));
+        for (int i = 0; i < events; ++i) {
+            store->post(Appointment(At(d), At(d), QString::number(i), true));
+        }
+        view->restoreViewMode(0, kToday);
+        const QRect cell = view->dayCellRect(d);
+        // A short row: room for one full bar under the day number.
+        QVERIFY(cell.height() - 15 < 2 * (CalendarView::kBarHeight + 1));
+        std::vector<QRect> rects;
+        for (const auto& item : view->items()) {
+            if (item.occurrence.Start.date() == alone) {
+                QCOMPARE(item.rect.height(), CalendarView::kBarHeight);
+            } else {
+                rects.push_back(item.rect);
+            }
+        }
+        QCOMPARE(int(rects.size()), bars);
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            QVERIFY(rects[i].height() >= CalendarView::kThinBarHeight);
+            QVERIFY(cell.contains(rects[i]));
+            QVERIFY(rects[i].top() >= cell.top() + 14);  // under the day number
+            for (std::size_t j = 0; j < i; ++j) {
+                QVERIFY(!rects[i].intersects(rects[j]));
+            }
+        }
+        if (events == 2) {
+            QVERIFY(rects[0].height() >= CalendarView::kTextBarHeight);
+        }
+        QCOMPARE(view->hiddenAllDayEvents(d), hidden);
+        QCOMPARE(view->hiddenAllDayEvents(alone), 0);
+    }
+
+    // The reminder mark of a day is painted over the bars of the day.
+    void reminderMarkStaysAboveTheBars() {
+        view->resize(800, 450);
+        const QDate d(2026, 3, 12);
+        CalendarEvent trip = Appointment(At(d.addDays(-2)), At(d.addDays(1)), "Messe", true);
+        trip.LabelColor = MakeRgb(255, 180, 90);
+        store->post(trip);
+        store->post(Appointment(At(d), At(d), "Geburtstag", true));
+        view->restoreViewMode(0, kToday);
+        view->setReminderDues({At(d, 14)});
+        const QImage shown = view->renderImage(view->size());
+        const QImage mark = CalendarArtwork::reminderMark().toImage();
+        const QRect cell = view->dayCellRect(d);
+        const QPoint at(cell.right() + 1 - 11, cell.bottom() + 1 - 17);
+        int opaque = 0;
+        for (int y = 0; y < mark.height(); ++y) {
+            for (int x = 0; x < mark.width(); ++x) {
+                const QRgb m = mark.pixel(x, y);
+                if (qAlpha(m) == 255) {
+                    ++opaque;
+                    QCOMPARE(QColor(shown.pixel(at + QPoint(x, y))), QColor(m));
+                }
+            }
+        }
+        QVERIFY(opaque > 10);
     }
 
     void resizeChangesTheFinish() {
