@@ -393,7 +393,26 @@ void CalendarView::goToDate(const QDate& date) {
 
 void CalendarView::setReminderDues(const QList<QDateTime>& dues) {
     m_dues = dues;
+    m_duesStale = false;
     update();
+}
+
+void CalendarView::setReminderDueSource(std::function<QList<QDateTime>()> source) {
+    m_dueSource = std::move(source);
+    reminderDuesChanged();
+}
+
+void CalendarView::reminderDuesChanged() {
+    m_duesStale = bool(m_dueSource);
+    update();
+}
+
+const QList<QDateTime>& CalendarView::reminderDues() const {
+    if (m_duesStale) {
+        m_duesStale = false;
+        m_dues = m_dueSource();
+    }
+    return m_dues;
 }
 
 // --- selection ---
@@ -1208,7 +1227,7 @@ void CalendarView::paintDayLayout(QPainter& p, const Geometry& g) const {
             if (HasWeekMark(slotStart, false)) {
                 DrawWeekMark(p, cell, day, true);
             }
-            if (!ReminderMarks(m_dues, MarkView::TimeSlots, slotStart).isEmpty()) {
+            if (!ReminderMarks(reminderDues(), MarkView::TimeSlots, slotStart).isEmpty()) {
                 DrawReminderMark(p, cell);
             }
         }
@@ -1327,7 +1346,7 @@ void CalendarView::paintYearMarks(QPainter& p, const Geometry& g,
         if (!cell.intersects(g.yearBody)) {
             continue;
         }
-        if (!ReminderMarks(m_dues, MarkView::Year, QDateTime(d, QTime(0, 0))).isEmpty()) {
+        if (!ReminderMarks(reminderDues(), MarkView::Year, QDateTime(d, QTime(0, 0))).isEmpty()) {
             DrawReminderMark(p, cell);
         }
     }

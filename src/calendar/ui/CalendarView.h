@@ -119,7 +119,12 @@ class CalendarView : public QWidget {
     // --- drawing ---
     // The due moments of the reminders (their marks); repaints.
     void setReminderDues(const QList<QDateTime>& dues);
-    const QList<QDateTime>& reminderDues() const { return m_dues; }
+    // The same, asked from `source` when the view next needs them after
+    // reminderDuesChanged(): a change of the reminder list costs nothing while
+    // the calendar is not on screen.
+    void setReminderDueSource(std::function<QList<QDateTime>()> source);
+    void reminderDuesChanged();
+    const QList<QDateTime>& reminderDues() const;
     // Dragging and resizing an event: the veto returns false to refuse (the
     // pointer then shows the refusal until the button is let go). While an
     // allowed drag goes on, the event is shown where it would land.
@@ -222,7 +227,9 @@ class CalendarView : public QWidget {
     QDateTime m_cursor;  // the moving end
     bool m_anchorWholeDay = true;
     std::optional<CalendarOccurrence> m_selectedEvent;
-    QList<QDateTime> m_dues;
+    mutable QList<QDateTime> m_dues;
+    std::function<QList<QDateTime>()> m_dueSource;
+    mutable bool m_duesStale = false;
     std::function<bool(const CalendarEvent&)> m_dragVeto;
     QScrollBar* m_scroll = nullptr;
     QScrollBar* m_hscroll = nullptr;

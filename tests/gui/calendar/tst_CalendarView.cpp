@@ -751,6 +751,36 @@ class tst_CalendarView : public QObject {
         view->hide();
     }
 
+    // The due moments from a source are worked out when the view needs them,
+    // once per change, and the marks show them.
+    void reminderDueSourceAskedWhenNeeded() {
+        view->restoreViewMode(0, kToday);
+        const QDate d(2026, 3, 17);
+        const QRect r = view->dayCellRect(d);
+        const QColor before(view->renderImage(view->size()).pixel(r.right() - 5, r.bottom() - 8));
+        int asked = 0;
+        QList<QDateTime> dues{At(d, 12)};
+        view->setReminderDueSource([&] {
+            ++asked;
+            return dues;
+        });
+        view->reminderDuesChanged();
+        view->reminderDuesChanged();
+        QCOMPARE(asked, 0);  // hidden: nothing worked out
+        const QColor marked(view->renderImage(view->size()).pixel(r.right() - 5, r.bottom() - 8));
+        QVERIFY(marked != before);
+        QCOMPARE(asked, 1);
+        QCOMPARE(view->reminderDues(), dues);
+        QCOMPARE(asked, 1);
+        dues.clear();
+        view->reminderDuesChanged();
+        QVERIFY(view->reminderDues().isEmpty());
+        QCOMPARE(asked, 2);
+        QCOMPARE(QColor(view->renderImage(view->size()).pixel(r.right() - 5, r.bottom() - 8)),
+                 before);
+        view->setReminderDueSource(nullptr);
+    }
+
     void birthdayTexts() {
         CalendarEvent b;
         b.Caption = "Anna";
