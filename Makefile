@@ -28,10 +28,11 @@ test: build
 test-sanitize: deps
 	@bash scripts/test-sanitize.sh build-sanitize $(JOBS)
 
-# Every libFuzzer target for FUZZ_SECONDS (default 60) each, in build-fuzz.
+# Every libFuzzer target for FUZZ_SECONDS (default 60) each, in build-sanitize
+# beside the sanitizer tests (the same objects).
 FUZZ_SECONDS ?= 60
 fuzz: deps
-	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/fuzz.sh build-fuzz $(JOBS)
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/fuzz.sh build-sanitize $(JOBS)
 
 bench: build
 	@bash scripts/bench.sh $(BUILD_DIR)

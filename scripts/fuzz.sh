@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with Clang (address and undefined-behaviour
-# sanitizers) in their own build folder and runs each for FUZZ_SECONDS: the
+# sanitizers) in the sanitizer build folder and runs each for FUZZ_SECONDS: the
 # field decoder, the reader of every file kind `mwk export` knows, the
 # password file under a fixed test key, the CSV import's parser and the legacy
 # calendar import. Seeds come from tests/data, from files the project's own
@@ -11,15 +11,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
-dir="${1:-build-fuzz}"
+dir="${1:-build-sanitize}"
 jobs="${2:-$(nproc)}"
 seconds="${FUZZ_SECONDS:-60}"
-cxx="${FUZZ_CXX:-clang++-14}"
-flags="-fsanitize=address,undefined,fuzzer-no-link -fno-sanitize-recover=undefined -fno-omit-frame-pointer -O1 -g"
-cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Debug \
-  -DMERKWERK_WERROR=ON -DMERKWERK_BUILD_BENCH=OFF -DMERKWERK_BUILD_TESTS=OFF \
-  -DMERKWERK_BUILD_FUZZ=ON -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+# The fuzz targets live in the sanitizer build folder of `make test-sanitize`
+# and link the data libraries built there (with the fuzzer's coverage
+# counters), so after the tests only the targets themselves are compiled.
+SANITIZE_CXX="${FUZZ_CXX:-clang++-14}" bash scripts/sanitize-configure.sh "$dir"
 cmake --build "$dir" -j "$jobs" --target fuzz_field_decoder fuzz_record_file fuzz_password_file \
   fuzz_csv_import fuzz_legacy_calendar fuzz_seeds
 

@@ -9,17 +9,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${1:-build-sanitize}"
 jobs="${2:-$(nproc)}"
-cxx="${SANITIZE_CXX:-clang++-14}"
-debug="-gline-tables-only"
-case "$(basename "$cxx")" in g++*) debug="-g1" ;; esac
-flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-# Asserts stay on (no NDEBUG); -O1 and line tables only keep the build and the
-# links lean while the reports still name file and line.
-cmake -S . -B "$dir" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Debug \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 $debug" \
-  -DMERKWERK_WERROR=ON -DMERKWERK_BUILD_BENCH=OFF \
-  -DCMAKE_CXX_FLAGS="$flags" \
-  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+# The folder is shared with `make fuzz` (one configuration, one set of objects).
+bash scripts/sanitize-configure.sh "$dir"
 # The two process-level tests (fifty launches at once; every file-system call
 # of an operation failed or killed in turn) run a thousand program starts;
 # under the sanitizers they need longer than a CI run allows, and they prove
