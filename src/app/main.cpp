@@ -147,7 +147,7 @@ int main(int argc, char* argv[]) {
         return 0;  // the session ended during the start-up
     }
 
-    firstPaint.finishWithoutWindow();  // a start into the tray: nothing to wait for
+    firstPaint.startupShown();
 
     // The end of the start-up sequence: the reminder timer runs from now on.
     reminders.startTimer();

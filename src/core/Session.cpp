@@ -78,11 +78,12 @@ bool Session::Add_Verlauf(const QString& cDate, const QString& cTyp, const QStri
 bool Session::Add_Verlauf(const QList<HistoryEntry>& entries) {
     // Never on top of a partly loaded list: the load is completed first.
     completeHistoryLoad();
-    if (m_historyRecovering) {
+    if (m_historyPending) {
         // The file's recovery dialog is open (its event loop runs the
-        // reminder timer): the entries follow when the history is loaded.
+        // reminder timer), or the file could not be read: the entries are
+        // added and written once the history is loaded.
         m_historyBacklog += entries;
-        return true;
+        return false;
     }
     for (const HistoryEntry& e : entries) {
         m_history.add(e.time, e.type, e.title, e.action);
@@ -174,6 +175,13 @@ void Session::completeHistoryLoad() {
         m_historyRecovering = true;
         try {
             loaded.Load_Verlauf(m_historyPath, m_prompter);
+        } catch (const MessageError& e) {
+            // Not even the recovery could read it: the load stays pending, so
+            // nothing is written over the file, and is tried again when the
+            // history is next needed.
+            m_historyRecovering = false;
+            m_prompter.error(QStringLiteral("Merkwerk"), e.message());
+            return;
         } catch (...) {
             m_historyRecovering = false;
             throw;

@@ -84,7 +84,10 @@ class Session : public QObject {
     // Completes a pending history load: takes the worker's result (waiting
     // for it), or reads the file here when the worker has not started or the
     // file did not read there, through the recovery dialog. Emits
-    // historyChanged.
+    // historyChanged. While the load stays pending (the recovery dialog is
+    // open, or not even it could read the file) the history is not written:
+    // Add_Verlauf keeps its entries until the load is complete and returns
+    // false.
     void completeHistoryLoad();
 
     // Work put off until the first window has been painted (the deferred

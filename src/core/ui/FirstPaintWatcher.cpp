@@ -17,17 +17,21 @@ FirstPaintWatcher::~FirstPaintWatcher() {
     qApp->removeEventFilter(this);
 }
 
-bool FirstPaintWatcher::finishWithoutWindow() {
+void FirstPaintWatcher::startupShown() {
     if (!m_done) {
-        return false;
+        return;
     }
     for (const QWidget* w : QApplication::topLevelWidgets()) {
         if (w->isVisible()) {
-            return false;
+            QTimer::singleShot(kLatestMs, this, [this] {
+                if (m_done) {
+                    finish();
+                }
+            });
+            return;
         }
     }
     finish();
-    return true;
 }
 
 bool FirstPaintWatcher::eventFilter(QObject* watched, QEvent* event) {

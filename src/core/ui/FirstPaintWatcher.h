@@ -14,9 +14,11 @@ class FirstPaintWatcher : public QObject {
     explicit FirstPaintWatcher(std::function<void()> done, QObject* parent = nullptr);
     ~FirstPaintWatcher() override;
 
-    // Calls `done` now (on the next turn) when no window is on screen to
-    // wait for, e.g. a start into the tray alone. True when it did.
-    bool finishWithoutWindow();
+    // The start-up has shown what it shows: without a window on screen (a
+    // start into the tray alone) `done` runs on the next turn; otherwise at
+    // the latest after kLatestMs, should no paint come (a minimized window).
+    void startupShown();
+    static constexpr int kLatestMs = 3000;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -303,7 +303,7 @@ void HistoryLoadingTest::entriesLoggedDuringRecoveryFollow() {
     session.Load_Data();
 
     // While the recovery question is open a reminder fires and logs.
-    bool logged = false;
+    bool logged = true;
     prompter.onAsk = [&] {
         logged =
             session.Add_Verlauf(session.nowText(), QStringLiteral("Erinnerung"),
@@ -314,7 +314,7 @@ void HistoryLoadingTest::entriesLoggedDuringRecoveryFollow() {
     prompter.script(Prompter::Yes);
     session.firstWindowShown();
     QTRY_VERIFY(!session.historyLoadPending());
-    QVERIFY(logged);
+    QVERIFY(!logged);  // not written while the question is open
     // The restored backup's entries with the logged one on top, on disk too.
     QCOMPARE(session.history().entries().size(), 5);
     QCOMPARE(session.history().entries().first().title, QStringLiteral("Während der Frage"));
