@@ -45,11 +45,11 @@ bool CheckMasterPassword(const QString& path, const QString& candidate) {
                             .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
     QByteArray head;
+    qsizetype breaks = 0;  // counted chunk by chunk: a long first line stays linear
     for (;;) {
-        const QByteArray chunk = file.read(4096);
+        const QByteArray chunk = file.read(64 * 1024);
         head += chunk;
-        qsizetype breaks = 0;
-        for (char c : head) {
+        for (char c : chunk) {
             breaks += (c == '\n' || c == '\r') ? 1 : 0;
         }
         if (chunk.isEmpty() || breaks >= 4) {  // CR LF twice, or more lone breaks
