@@ -44,10 +44,12 @@ bool CheckMasterPassword(const QString& path, const QString& candidate) {
         throw LoadError(QStringLiteral("Die Datei %1 kann nicht geöffnet werden: %2")
                             .arg(QDir::toNativeSeparators(path), file.errorString()));
     }
+    // The breaks are counted in each new chunk only: a file whose first line
+    // runs for megabytes is read once, not once per chunk.
     QByteArray head;
-    qsizetype breaks = 0;  // counted chunk by chunk: a long first line stays linear
+    qsizetype breaks = 0;
     for (;;) {
-        const QByteArray chunk = file.read(64 * 1024);
+        const QByteArray chunk = file.read(4096);
         head += chunk;
         for (char c : chunk) {
             breaks += (c == '\n' || c == '\r') ? 1 : 0;

@@ -1,5 +1,6 @@
 // The password file: every layout the reader knows, the master check and its
 // failures.
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -118,6 +119,28 @@ class tst_PasswordFile : public QObject {
             QCOMPARE(e.message(), QStringLiteral("Input is not an valid Hexadecimal Format."));
             QVERIFY(!e.message().contains(kMaster));
         }
+    }
+
+    // A master-check line of 16 MiB is read once: the search for the first
+    // two lines once rescanned everything read so far after each 4 KiB
+    // (36 s of CPU under the sanitizers). The line is no valid check.
+    void hugeMasterCheckLineReadOnce() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pwdata.mwk"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[v3.3]\r\n41414353" + QByteArray(16 << 20, 'F') + "\r\n1\r\n");
+        file.close();
+        QElapsedTimer timer;
+        timer.start();
+        bool accepted = true;
+        try {
+            accepted = CheckMasterPassword(path, kMaster);
+        } catch (const CodecError&) {
+            accepted = false;
+        }
+        QVERIFY(!accepted);
+        QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
     }
 
     // Wrong master: the entries decode to other text, without an error.
