@@ -47,7 +47,10 @@ class TestStartup : public QObject {
         QVERIFY(first->waitForStarted(10000));
         QTRY_VERIFY_WITH_TIMEOUT(m_program->signedIn(), 30000);
         QVERIFY(QFileInfo::exists(appData() + QStringLiteral("users.mwk")));
-        QVERIFY(QFileInfo::exists(appData() + QStringLiteral("handle.mwk")));
+        // The window handle is written once the main window exists, which may
+        // come a moment after signing in on a busy machine.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(appData() + QStringLiteral("handle.mwk")),
+                                 30000);
         QCOMPARE(first->state(), QProcess::Running);
         if (m_display.canSeeWindows()) {
             // No settings yet: the main window opens.
