@@ -10,8 +10,8 @@
 #include <cstring>
 
 #include "reminders/ReminderList.h"
-#include "reminders/TRemDataRec.h"
 #include "storage/FieldCodec.h"
+#include "support/LargeUserReminders.h"
 #include "support/RatioReporter.h"
 #include "support/SilentPrompter.h"
 
@@ -22,22 +22,13 @@ namespace {
 
 constexpr int kReminders = 2000;
 
-const char* const kTitles[] = {"Zahnarzttermin",  "Müll rausbringen", "Geburtstag Oma",
-                               "Steuererklärung", "Blumen gießen",    "Auto zum TÜV"};
-
-// Made once per run the way bench_makeuser makes the large user's file.
+// Made once per run, as bench_makeuser makes the large user's file.
 QString ReminderFile() {
     static QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("remdata.mwk"));
     if (!QFileInfo::exists(path)) {
         ReminderList list;
-        for (int i = 0; i < kReminders; ++i) {
-            TRemDataRec rec;
-            rec.c_ClassID = NewClassID();
-            rec.e_Datum = QDate(2030, 1, 1).addDays(i % 365);
-            list.append(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(kTitles[i % 6])).arg(i),
-                        rec, QDateTime(rec.e_Datum, QTime(i % 24, i % 60, i % 7)));
-        }
+        AddLargeUserReminders(list, kReminders, QDate(2030, 1, 1));
         list.Save_Erinnerungen(path, false);
     }
     return path;

@@ -14,6 +14,7 @@
 #include "reminders/ReminderList.h"
 #include "reminders/ReminderSchedule.h"
 #include "storage/ValueText.h"
+#include "support/LargeUserReminders.h"
 #include "support/RatioReporter.h"
 
 using namespace mw;
@@ -32,13 +33,7 @@ const QDateTime& Now() {
 ReminderList& List() {
     static ReminderList* list = [] {
         auto* l = new ReminderList;
-        for (int i = 0; i < kReminders; ++i) {
-            TRemDataRec rec;
-            rec.c_ClassID = NewClassID();
-            rec.e_Datum = QDate(2026, 3, 11).addDays(i % 365);
-            l->append(QStringLiteral("Erinnerung %1").arg(i), rec,
-                      QDateTime(rec.e_Datum, QTime(i % 24, i % 60, i % 7)));
-        }
+        AddLargeUserReminders(*l, kReminders, QDate(2026, 3, 11));
         return l;
     }();
     return *list;

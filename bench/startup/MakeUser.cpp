@@ -15,16 +15,13 @@
 #include "calendar/ICalendarFile.h"
 #include "core/History.h"
 #include "reminders/ReminderList.h"
-#include "reminders/TRemDataRec.h"
 #include "storage/RecordFile.h"
+#include "support/LargeUserReminders.h"
 
 namespace {
 
 const char* const kTypes[] = {"Erinnerung", "Notiz", "Idee", "Termin", "Adresse", "Aufgabe"};
 const char* const kActions[] = {"erstellt", "geändert", "gelöscht", "erinnert"};
-const char* const kTitles[] = {"Zahnarzttermin bei Dr. Müller", "Einkaufsliste für Samstag",
-                               "Geburtstag von Jürgen",         "Steuererklärung abgeben",
-                               "Idee für den Garten: Hochbeet", "Rückruf Versicherung"};
 const char* const kSurnames[] = {"Albrecht", "Bäcker",    "Conrad", "Dietrich", "Engel",  "Fischer",
                                  "Günther",  "Hoffmann",  "Iske",   "Jäger",    "Krüger", "Lehmann",
                                  "Müller",   "Neumann",   "Otto",   "Peters",   "Quast",  "Richter",
@@ -66,7 +63,7 @@ void WriteCalendar(const QString& folder, int count) {
     for (int i = 0; i < count; ++i) {
         mw::CalendarEvent e;
         const QDate day = today.addDays(i % 2900 - 2500);
-        e.Caption = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(kTitles[i % 6])).arg(i);
+        e.Caption = mw::bench::LargeUserTitle(i);
         e.Message = e.Caption + QStringLiteral("\r\nMit Notiz: Unterlagen mitbringen");
         e.LabelColor = mw::MakeRgb(200 + i % 50, 230, 200);
         mw::Recurrence r;
@@ -145,20 +142,13 @@ int main(int argc, char** argv) {
         // oldest first, so the newest ends on top
         const QDateTime when = start.addSecs(qint64(i) * 3461);
         history.add(when.toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
-                    QString::fromUtf8(kTypes[i % 6]),
-                    QStringLiteral("%1 (%2)").arg(QString::fromUtf8(kTitles[i % 6])).arg(i),
+                    QString::fromUtf8(kTypes[i % 6]), mw::bench::LargeUserTitle(i),
                     QString::fromUtf8(kActions[i % 4]));
     }
     history.Save_Verlauf(folder + QStringLiteral("hisdata.mwk"), false);
 
     mw::ReminderList list;
-    for (int i = 0; i < reminders; ++i) {
-        mw::TRemDataRec rec;
-        rec.c_ClassID = mw::NewClassID();
-        rec.e_Datum = QDate(2030, 1, 1).addDays(i % 365);
-        list.append(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(kTitles[i % 6])).arg(i), rec,
-                    QDateTime(rec.e_Datum, QTime(i % 24, i % 60, i % 7)));
-    }
+    mw::bench::AddLargeUserReminders(list, reminders, QDate(2030, 1, 1));
     list.Save_Erinnerungen(folder + mw::kReminderFileName, false);
     if (argc == 6) {
         WriteContacts(folder, std::atoi(argv[4]));

@@ -17,6 +17,7 @@
 #include "core/ui/AdminPage.h"
 #include "core/ui/AppFont.h"
 #include "core/ui/Artwork.h"
+#include "core/ui/FirstPaintWatcher.h"
 #include "core/ui/MessageBoxPrompter.h"
 #include "core/ui/TFormLogin.h"
 #include "core/ui/TFormMain.h"
@@ -127,6 +128,12 @@ int main(int argc, char* argv[]) {
         QApplication::quit();
     });
 
+    // The history is read on a worker thread and the calendar loaded once the
+    // first window is on screen with its content.
+    session.setHistoryInBackground(true);
+    session.waitForFirstWindow();
+    mw::FirstPaintWatcher firstPaint([&session] { session.firstWindowShown(); });
+
     mw::Startup startup(session, guard, formLogin);
     switch (startup.run(QCoreApplication::applicationFilePath())) {
         case mw::Startup::Result::Run:
@@ -139,6 +146,8 @@ int main(int argc, char* argv[]) {
     if (session.May_Close) {
         return 0;  // the session ended during the start-up
     }
+
+    firstPaint.startupShown();
 
     // The end of the start-up sequence: the reminder timer runs from now on.
     reminders.startTimer();

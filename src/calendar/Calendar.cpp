@@ -74,7 +74,7 @@ void Calendar::load() {
             m_session.prompter().error(QStringLiteral("Merkwerk"), e.message());
         }
     });
-    QTimer::singleShot(0, this, [this] { m_store.runPendingLoad(); });
+    m_session.afterFirstWindow(this, [this] { m_store.runPendingLoad(); });
 }
 
 void Calendar::flush() {

@@ -21,7 +21,7 @@ class Session;
 //
 // As a module of the load sequence: clear empties the storage, load runs
 // Load_Calendar (or, with deferred loading, puts it off until the storage is
-// first needed or the event loop next turns), flush writes a pending change
+// first needed or the first window is up), flush writes a pending change
 // (sign-out, backup, export).
 class Calendar : public QObject, public Module {
     Q_OBJECT
@@ -42,8 +42,8 @@ class Calendar : public QObject, public Module {
     // Module.
     // Loads the file at once, or with deferred loading (setDeferredLoading)
     // hands the storage a pending Load_Calendar that runs when anything reads
-    // or changes the storage, at the latest when the event loop next turns
-    // (after the first window is shown). Until then the storage holds no
+    // or changes the storage, at the latest once the first window has been
+    // painted (Session::afterFirstWindow). Until then the storage holds no
     // change to save.
     void load() override;
     // Stops the deferred save and empties the storage (no file, no history).

@@ -1,5 +1,7 @@
 #include "core/History.h"
 
+#include <QFileInfo>
+
 #include "storage/FieldCodec.h"
 #include "storage/LoadWithRecovery.h"
 #include "storage/RecordFile.h"
@@ -23,6 +25,15 @@ void History::Load_Verlauf(const QString& path, Prompter& prompter) {
     LoadWithRecovery(
         path, ReaderKind::Detecting, prompter, [this](RecordReader& r) { readAndKeep(r); },
         [this] { clear(); });
+}
+
+void History::readFile(const QString& path) {
+    clear();
+    if (!QFileInfo::exists(path)) {
+        return;
+    }
+    RecordReader reader(path, ReaderKind::Detecting);
+    readAndKeep(reader);
 }
 
 void History::readAndKeep(RecordReader& r) {

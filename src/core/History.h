@@ -37,6 +37,10 @@ class History {
     // goes through the recovery dialog). Headerless first-generation files,
     // whose first line is the bare count, are read as plain text.
     void Load_Verlauf(const QString& path, Prompter& prompter);
+    // Reads the file as Load_Verlauf does, without the recovery dialog (a
+    // missing file leaves the history empty); throws LoadError / CodecError.
+    // Touches nothing but this object, so a worker thread may run it.
+    void readFile(const QString& path);
     // Reads the count and the entries of an opened history file, appending
     // each entry as it is read; throws LoadError / CodecError.
     static void ReadEntries(RecordReader& reader, QList<HistoryEntry>& entries);

@@ -4,9 +4,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <utility>
 
 #include "core/BackupAdmin.h"
 #include "core/DataTransfer.h"
+#include "core/HistoryLoader.h"
 #include "core/HotKeyText.h"
 #include "core/InUseMarker.h"
 #include "platform/GlobalHotkey.h"
@@ -39,7 +41,9 @@ void ReportingFailures(Prompter& prompter, F&& work) {
 Session::Session(Clock& clock, Prompter& prompter, QObject* parent)
     : QObject(parent), m_clock(clock), m_prompter(prompter) {}
 
-Session::~Session() = default;
+Session::~Session() {
+    dropHistoryLoader();  // the worker ends before the session goes
+}
 
 QString Session::versionText() {
     return kVersionText;
@@ -68,11 +72,19 @@ QString Session::nowText() const {
 
 bool Session::Add_Verlauf(const QString& cDate, const QString& cTyp, const QString& cTitel,
                           const QString& cAktion) {
-    m_history.add(cDate, cTyp, cTitel, cAktion);
-    return saveLoggedHistory();
+    return Add_Verlauf(QList<HistoryEntry>{{cDate, cTyp, cTitel, cAktion}});
 }
 
 bool Session::Add_Verlauf(const QList<HistoryEntry>& entries) {
+    // Never on top of a partly loaded list: the load is completed first.
+    completeHistoryLoad();
+    if (m_historyPending) {
+        // The file's recovery dialog is open (its event loop runs the
+        // reminder timer), or the file could not be read: the entries are
+        // added and written once the history is loaded.
+        m_historyBacklog += entries;
+        return false;
+    }
     for (const HistoryEntry& e : entries) {
         m_history.add(e.time, e.type, e.title, e.action);
     }
@@ -104,13 +116,122 @@ bool Session::saveLoggedHistory() {
 }
 
 void Session::Load_Verlauf() {
+    dropHistoryLoader();
+    m_historyPending = false;
     m_history.Load_Verlauf(dataFile(QStringLiteral("hisdata.mwk")), m_prompter);
     emit historyChanged();
+}
+
+void Session::scheduleHistoryLoad() {
+    m_historyPath = dataFile(QStringLiteral("hisdata.mwk"));
+    if (!m_historyInBackground || Current_Output.isEmpty() || !QFileInfo::exists(m_historyPath)) {
+        Load_Verlauf();
+        return;
+    }
+    dropHistoryLoader();
+    m_historyPending = true;
+    const quint64 generation = m_historyGeneration;
+    afterFirstWindow(this, [this, generation] { startHistoryLoader(generation); });
+    // A history page already on screen completes the load now.
+    emit historyChanged();
+}
+
+void Session::startHistoryLoader(quint64 generation) {
+    if (generation != m_historyGeneration || !m_historyPending || m_historyLoader) {
+        return;  // completed, dropped or replaced meanwhile
+    }
+    m_historyLoader = std::make_unique<HistoryLoader>(m_historyPath, [this, generation] {
+        // On the worker thread: only posts.
+        QMetaObject::invokeMethod(
+            this,
+            [this, generation] {
+                if (generation == m_historyGeneration) {
+                    completeHistoryLoad();
+                }
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void Session::dropHistoryLoader() {
+    ++m_historyGeneration;    // a scheduled start or a posted completion is void
+    m_historyLoader.reset();  // waits for the worker
+}
+
+void Session::completeHistoryLoad() {
+    if (!m_historyPending || m_historyRecovering) {
+        return;
+    }
+    History loaded;
+    bool read = false;
+    if (m_historyLoader) {
+        read = m_historyLoader->take(loaded);
+        m_historyLoader.reset();
+    }
+    if (!read) {
+        // Not started yet, or the file did not read on the worker: read here,
+        // where the recovery dialog can ask.
+        const quint64 generation = ++m_historyGeneration;
+        m_historyRecovering = true;
+        try {
+            loaded.Load_Verlauf(m_historyPath, m_prompter);
+        } catch (const MessageError& e) {
+            // Not even the recovery could read it: the load stays pending, so
+            // nothing is written over the file, and is tried again when the
+            // history is next needed.
+            m_historyRecovering = false;
+            m_prompter.error(QStringLiteral("Merkwerk"), e.message());
+            return;
+        } catch (...) {
+            m_historyRecovering = false;
+            throw;
+        }
+        m_historyRecovering = false;
+        if (generation != m_historyGeneration || !m_historyPending) {
+            return;  // another user's data was loaded while the dialog was open
+        }
+    }
+    m_history = std::move(loaded);
+    m_historyPending = false;
+    emit historyChanged();
+    if (!m_historyBacklog.isEmpty()) {
+        const QList<HistoryEntry> backlog = std::exchange(m_historyBacklog, {});
+        Add_Verlauf(backlog);
+    }
+}
+
+void Session::afterFirstWindow(QObject* context, std::function<void()> work) {
+    if (m_firstWindowShown) {
+        QTimer::singleShot(0, context, std::move(work));
+        return;
+    }
+    m_afterFirstWindow.append({context, std::move(work)});
+}
+
+void Session::waitForFirstWindow() {
+    m_firstWindowShown = false;
+}
+
+void Session::firstWindowShown() {
+    if (m_firstWindowShown) {
+        return;
+    }
+    m_firstWindowShown = true;
+    const QList<DeferredWork> waiting = std::exchange(m_afterFirstWindow, {});
+    for (const DeferredWork& d : waiting) {
+        if (d.context) {
+            QTimer::singleShot(0, d.context.data(), d.work);
+        }
+    }
 }
 
 void Session::Save_Verlauf() {
     if (Current_Output.isEmpty()) {
         return;  // nobody signed in: no data folder to write to
+    }
+    completeHistoryLoad();
+    if (m_historyPending) {
+        return;  // the file is in its recovery dialog: nothing is written over it
     }
     m_history.Save_Verlauf(dataFile(QStringLiteral("hisdata.mwk")), CreateCopies);
 }
@@ -119,6 +240,10 @@ bool Session::Verlauf_leeren() {
     if (!m_prompter.question(
             QStringLiteral("Merkwerk"),
             QStringLiteral("Sind Sie sicher, dass der Verlauf gelöscht werden soll?"))) {
+        return false;
+    }
+    completeHistoryLoad();  // a load that ends later must not bring the entries back
+    if (m_historyPending) {
         return false;
     }
     m_history.clear();
@@ -173,6 +298,9 @@ void Session::Load_Data() {
     emit dataAboutToLoad();
     recoverDataFolder();
     forEachModule([](Module& m) { m.clear(); });
+    dropHistoryLoader();
+    m_historyPending = false;
+    m_historyBacklog.clear();
     m_history.clear();
     emit historyChanged();
 
@@ -182,7 +310,7 @@ void Session::Load_Data() {
 
     for (std::size_t slot = 0; slot < m_modules.size(); ++slot) {
         if (ModuleSlot(slot) == ModuleSlot::Calendar) {
-            Load_Verlauf();  // the history comes between the ideas and the calendar
+            scheduleHistoryLoad();  // the history comes between the ideas and the calendar
         }
         if (Module* m = m_modules[slot]) {
             ReportingFailures(m_prompter, [m] { m->load(); });
@@ -203,6 +331,9 @@ void Session::Load_Data() {
 }
 
 void Session::Exit_User(bool sData) {
+    // The sign-out writes no history: a worker still reading is stopped and
+    // its result dropped; the load stays pending until the history is needed.
+    dropHistoryLoader();
     forEachModule([](Module& m) { m.signOut(); });
     if (!Current_Output.isEmpty() && QFileInfo(Current_Output).isDir()) {
         flushModules();

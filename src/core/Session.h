@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "core/History.h"
 #include "core/Module.h"
@@ -15,6 +18,7 @@ namespace mw {
 class Clock;
 class Prompter;
 class GlobalHotkey;
+class HistoryLoader;
 
 // The application state of a running program, without any window: folders, the
 // signed-in user, option values, the history, and the load sequence. The main
@@ -61,8 +65,38 @@ class Session : public QObject {
     // The path of a file in the signed-in user's data folder.
     QString dataFile(const QString& name) const { return Current_Output + name; }
 
-    // The history ("Verlauf").
-    History& history() { return m_history; }
+    // The history ("Verlauf"), completely loaded (a pending load is completed
+    // first, see completeHistoryLoad).
+    History& history() {
+        completeHistoryLoad();
+        return m_history;
+    }
+    // The history as far as it is in memory: empty while its load is pending.
+    // The history page shows it and completes the load before it is shown.
+    const History& historyInMemory() const { return m_history; }
+
+    // With background loading on (the program; tests and tools read at once),
+    // Load_Data only marks the history's load as pending; it is read on a
+    // worker thread once the first window is up (afterFirstWindow), and every
+    // use of the history before that completes it first.
+    void setHistoryInBackground(bool on) { m_historyInBackground = on; }
+    bool historyLoadPending() const { return m_historyPending; }
+    // Completes a pending history load: takes the worker's result (waiting
+    // for it), or reads the file here when the worker has not started or the
+    // file did not read there, through the recovery dialog. Emits
+    // historyChanged. While the load stays pending (the recovery dialog is
+    // open, or not even it could read the file) the history is not written:
+    // Add_Verlauf keeps its entries until the load is complete and returns
+    // false.
+    void completeHistoryLoad();
+
+    // Work put off until the first window has been painted (the deferred
+    // loads). It runs on the next turn of the event loop after
+    // firstWindowShown(); without waitForFirstWindow() (tests, tools) at once
+    // on the next turn. Nothing runs once `context` is gone.
+    void afterFirstWindow(QObject* context, std::function<void()> work);
+    void waitForFirstWindow();
+    void firstWindowShown();
     // Logs a change that is already applied and saved: the entry goes into the
     // history and "hisdata.mwk" is written. A failed write never undoes the
     // change and never throws: the entry stays in memory (the next history save
@@ -170,10 +204,32 @@ class Session : public QObject {
     template <typename Step>
     void forEachModule(Step step);
     bool saveLoggedHistory();
+    // Marks the history's load of the signed-in user as pending and starts
+    // the worker after the first window (background loading) or loads at once.
+    void scheduleHistoryLoad();
+    void startHistoryLoader(quint64 generation);
+    // Stops and drops a running worker; the load stays pending (read where it
+    // is first needed).
+    void dropHistoryLoader();
 
     Clock& m_clock;
     Prompter& m_prompter;
     History m_history;
+    bool m_historyInBackground = false;
+    bool m_historyPending = false;
+    // True while completeHistoryLoad reads through the recovery dialog: what
+    // is logged meanwhile waits in m_historyBacklog.
+    bool m_historyRecovering = false;
+    QList<HistoryEntry> m_historyBacklog;
+    QString m_historyPath;
+    quint64 m_historyGeneration = 0;
+    std::unique_ptr<HistoryLoader> m_historyLoader;
+    bool m_firstWindowShown = true;
+    struct DeferredWork {
+        QPointer<QObject> context;
+        std::function<void()> work;
+    };
+    QList<DeferredWork> m_afterFirstWindow;
     std::array<Module*, kModuleSlotCount> m_modules{};
     bool m_historyFailureShown = false;
     UserList m_users;

@@ -30,8 +30,10 @@ namespace {
 constexpr int kContactRole = Qt::UserRole;
 constexpr int kKindRole = Qt::UserRole + 1;
 
-// The pictures of the tree lines, by icon number: a coloured badge with a mark.
-QIcon LineIcon(int number) {
+constexpr int kLineIconCount = 9;
+
+// The picture of a tree line, by icon number: a coloured badge with a mark.
+QIcon DrawLineIcon(int number) {
     static const struct {
         QColor color;
         const char* mark;
@@ -53,6 +55,16 @@ QIcon LineIcon(int number) {
     p.setPen(Qt::white);
     p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(badges[number].mark));
     return QIcon(pix);
+}
+
+// The same, drawn once per number: a group's list has thousands of lines.
+QIcon LineIcon(int number) {
+    static QIcon drawn[kLineIconCount];
+    QIcon& icon = drawn[number];
+    if (icon.isNull()) {
+        icon = DrawLineIcon(number);
+    }
+    return icon;
 }
 
 // The pictures of the image commands: a printer, and a tray with an arrow

@@ -52,4 +52,12 @@ void CalendarUi::setReminderDues(const QList<QDateTime>& dues) {
     m_page->view().setReminderDues(dues);
 }
 
+void CalendarUi::setReminderDueSource(std::function<QList<QDateTime>()> source) {
+    m_page->view().setReminderDueSource(std::move(source));
+}
+
+void CalendarUi::reminderDuesChanged() {
+    m_page->view().reminderDuesChanged();
+}
+
 }  // namespace mw

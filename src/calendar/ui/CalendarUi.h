@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "calendar/ui/CalendarReminder.h"
@@ -31,6 +32,10 @@ class CalendarUi : public QObject {
     void setReminderHandOver(CalendarReminderHandOver handOver);
     // The reminders' due moments changed: the marks follow.
     void setReminderDues(const QList<QDateTime>& dues);
+    // The marks take the due moments from `source`, asked again after each
+    // reminderDuesChanged() when the view next shows them.
+    void setReminderDueSource(std::function<QList<QDateTime>()> source);
+    void reminderDuesChanged();
 
   private:
     Session& m_session;

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTimeZone>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,8 @@ constexpr int kScrollBarWidth = 16;
 constexpr int kMaxAllDayLanes = 5;
 constexpr int kNavMonthHeight = 20 + 16 + 6 * 16 + 6;
 constexpr int kNavCell = 24;
+// The line of a year cell's "+N" under the day number.
+constexpr int kMoreMarkHeight = 10;
 
 QDate Monday(const QDate& date) {
     return date.addDays(1 - date.dayOfWeek());
@@ -57,9 +60,39 @@ QFont SmallFont(int pointSize) {
 }
 
 // The slots go by the clock on the wall: on the days the clocks are put
-// forward or back, 10:00 is still the slot of 10:00.
+// forward or back, 10:00 is still the slot of 10:00. A slot the clock skips
+// has no start (an invalid moment); one the clock shows twice starts the
+// first time.
 QDateTime SlotStart(const QDate& day, int slot) {
     return QDateTime(day, QTime(slot / 2, (slot % 2) * 30));
+}
+
+// `t` moved by `secs` on the clock on the wall rather than by elapsed time,
+// as the slots count: on 25 October 02:30 and half an hour on is 03:00, not
+// 02:00 again. Over a time the clock skips it goes on by whole slots in the
+// same direction: on 29 March 03:00 and half an hour back is 01:30.
+QDateTime AddOnClock(const QDateTime& t, qint64 secs) {
+    const bool local = t.timeSpec() == Qt::LocalTime;
+    if ((!local && t.timeSpec() != Qt::TimeZone) || !t.isValid()) {
+        return t.addSecs(secs);  // a fixed offset: the clock is elapsed time
+    }
+    const auto onClock = [&t, local](const QDateTime& wall) {
+        return local ? QDateTime(wall.date(), wall.time())
+                     : QDateTime(wall.date(), wall.time(), t.timeZone());
+    };
+    QDateTime wall = QDateTime(t.date(), t.time(), Qt::UTC).addSecs(secs);
+    QDateTime r = onClock(wall);
+    const qint64 step = secs < 0 ? -1800 : 1800;  // whole slots
+    for (int i = 0; !r.isValid() && i < 2 * CalendarView::kSlotsPerDay; ++i) {
+        wall = wall.addSecs(step);
+        r = onClock(wall);
+    }
+    return r;
+}
+
+// The seconds from `a` to `b` on the clock on the wall.
+qint64 ClockSecsTo(const QDateTime& a, const QDateTime& b) {
+    return QDateTime(a.date(), a.time(), Qt::UTC).secsTo(QDateTime(b.date(), b.time(), Qt::UTC));
 }
 
 // Where a moment lies on the slot scale of `day` (0 to 48).
@@ -360,7 +393,26 @@ void CalendarView::goToDate(const QDate& date) {
 
 void CalendarView::setReminderDues(const QList<QDateTime>& dues) {
     m_dues = dues;
+    m_duesStale = false;
     update();
+}
+
+void CalendarView::setReminderDueSource(std::function<QList<QDateTime>()> source) {
+    m_dueSource = std::move(source);
+    reminderDuesChanged();
+}
+
+void CalendarView::reminderDuesChanged() {
+    m_duesStale = bool(m_dueSource);
+    update();
+}
+
+const QList<QDateTime>& CalendarView::reminderDues() const {
+    if (m_duesStale) {
+        m_duesStale = false;
+        m_dues = m_dueSource();
+    }
+    return m_dues;
 }
 
 // --- selection ---
@@ -423,7 +475,7 @@ void CalendarView::selectCells(const QDateTime& anchor, const QDateTime& other, 
         }
     } else {
         s = a;
-        f = b.addSecs(30 * 60);
+        f = AddOnClock(b, 30 * 60);
     }
     if (s != m_selStart || f != m_selFinish) {
         m_selStart = s;
@@ -633,7 +685,8 @@ void CalendarView::scrollToSlot(int slot) {
     update();
 }
 
-std::vector<CalendarView::Item> CalendarView::buildItems(const Geometry& g) const {
+std::vector<CalendarView::Item> CalendarView::buildItems(const Geometry& g,
+                                                         std::map<QDate, int>* hidden) const {
     std::vector<Item> items;
     if (g.layout == Layout::Year) {
         const QDate first = m_firstMonth;
@@ -655,19 +708,27 @@ std::vector<CalendarView::Item> CalendarView::buildItems(const Geometry& g) cons
             SpanDays(o, sp.f, sp.l);
             spans.push_back(sp);
         }
+        std::stable_sort(spans.begin(), spans.end(),
+                         [](const Span& a, const Span& b) { return a.f < b.f; });
         for (int r = 0; r < g.months; ++r) {
             const QDate month = m_firstMonth.addMonths(r);
             const QDate monthLast = month.addDays(month.daysInMonth() - 1);
             const int offset = month.dayOfWeek() - 1;
-            const int top = g.rowY(r);
-            const int bottom = g.rowY(r + 1);
-            const int lanesThatFit = std::max(0, (bottom - 1 - top - 14 + 1) / (kBarHeight + 1));
+            // Under the day numbers, down to the row's line.
+            const int barsTop = g.rowY(r) + 14;
+            const int room = g.rowY(r + 1) - 1 - barsTop;
+            struct Placed {
+                const CalendarOccurrence* o;
+                QDate f;
+                QDate l;
+                int lane;
+            };
+            std::vector<Placed> placed;
             std::vector<QDate> laneEnds;
             for (const Span& sp : spans) {
                 if (sp.l < month || sp.f > monthLast) {
                     continue;
                 }
-                const CalendarOccurrence& o = *sp.o;
                 const QDate f = std::max(sp.f, month);
                 const QDate l = std::min(sp.l, monthLast);
                 std::size_t lane = 0;
@@ -679,16 +740,51 @@ std::vector<CalendarView::Item> CalendarView::buildItems(const Geometry& g) cons
                 } else {
                     laneEnds[lane] = l;
                 }
-                if (int(lane) >= lanesThatFit) {
-                    continue;
+                placed.push_back({sp.o, f, l, int(lane)});
+            }
+            // Full bars while they fit. Where overlapping events need more
+            // lanes than fit, the first lane gets what the thin bars of the
+            // others leave (a second event of a day in a short row still
+            // shows); when even thin bars do not fit, the day's "+N" goes on
+            // top and the events beyond the thin bars under it are counted
+            // there.
+            const int fullLanes = std::max(0, (room + 1) / (kBarHeight + 1));
+            for (std::size_t i = 0; i < placed.size();) {
+                std::size_t j = i;
+                QDate clusterEnd = placed[i].l;
+                int lanes = 0;
+                for (; j < placed.size() && placed[j].f <= clusterEnd; ++j) {
+                    clusterEnd = std::max(clusterEnd, placed[j].l);
+                    lanes = std::max(lanes, placed[j].lane + 1);
                 }
-                const int y = top + 14 + int(lane) * (kBarHeight + 1);
-                if (y + kBarHeight > bottom - 1) {
-                    continue;  // no room in this row
+                int lead = 0;            // above the first lane: the "+N"
+                int top = kBarHeight;    // the first lane's height
+                int other = kBarHeight;  // the other lanes'
+                int shownLanes = lanes;
+                if (lanes > fullLanes) {
+                    other = kThinBarHeight;
+                    top = std::min(kBarHeight, room - (lanes - 1) * (other + 1));
+                    if (top < kThinBarHeight) {
+                        lead = kMoreMarkHeight;
+                        top = kThinBarHeight;
+                        shownLanes = std::max(0, (room - lead + 1) / (kThinBarHeight + 1));
+                    }
                 }
-                const int x0 = g.colX(offset + f.day() - 1) + 1;
-                const int x1 = g.colX(offset + l.day()) - 1;
-                items.push_back({QRect(x0, y, std::max(1, x1 - x0), kBarHeight), o, true});
+                for (; i < j; ++i) {
+                    const Placed& pl = placed[i];
+                    if (pl.lane >= shownLanes) {
+                        for (QDate d = pl.f; hidden && d <= pl.l; d = d.addDays(1)) {
+                            ++(*hidden)[d];
+                        }
+                        continue;
+                    }
+                    const int y =
+                        barsTop + lead + (pl.lane == 0 ? 0 : top + 1 + (pl.lane - 1) * (other + 1));
+                    const int x0 = g.colX(offset + pl.f.day() - 1) + 1;
+                    const int x1 = g.colX(offset + pl.l.day()) - 1;
+                    items.push_back({QRect(x0, y, std::max(1, x1 - x0), pl.lane == 0 ? top : other),
+                                     *pl.o, true});
+                }
             }
         }
         return items;
@@ -736,7 +832,7 @@ std::vector<CalendarView::Item> CalendarView::buildItems(const Geometry& g) cons
                 continue;
             }
             if (f <= s) {
-                f = std::min(s.addSecs(30 * 60), dayEnd);
+                f = std::min(AddOnClock(s, 30 * 60), dayEnd);
             }
             segs.push_back({o, s, f});
         }
@@ -786,6 +882,13 @@ std::vector<CalendarView::Item> CalendarView::buildItems(const Geometry& g) cons
 
 std::vector<CalendarView::Item> CalendarView::items() const {
     return buildItems(geometry(size()));
+}
+
+int CalendarView::hiddenAllDayEvents(const QDate& date) const {
+    std::map<QDate, int> hidden;
+    buildItems(geometry(size()), &hidden);
+    const auto it = hidden.find(date);
+    return it == hidden.end() ? 0 : it->second;
 }
 
 std::optional<CalendarOccurrence> CalendarView::eventAt(const QPoint& pos) const {
@@ -850,7 +953,9 @@ std::optional<QDateTime> CalendarView::cellAt(const Geometry& g, const QPoint& p
         return std::nullopt;
     }
     whole = false;
-    return SlotStart(day, slot);
+    const QDateTime start = SlotStart(day, slot);
+    // In a slot the clock skips, the time the clock goes on with.
+    return start.isValid() ? start : AddOnClock(QDateTime(day, QTime(0, 0)), slot * 1800);
 }
 
 QRect CalendarView::slotRect(const QDateTime& slotStart) const {
@@ -871,6 +976,10 @@ QRect CalendarView::dayCellRect(const QDate& date) const {
         return QRect(g.dayX(int(i)), g.allDay.top(), g.dayX(int(i) + 1) - g.dayX(int(i)),
                      g.allDay.height());
     }
+    return yearCellRect(g, date);
+}
+
+QRect CalendarView::yearCellRect(const Geometry& g, const QDate& date) const {
     const int r = (date.year() - m_firstMonth.year()) * 12 + date.month() - m_firstMonth.month();
     const int c = QDate(date.year(), date.month(), 1).dayOfWeek() - 1 + date.day() - 1;
     return QRect(g.colX(c), g.rowY(r), g.colX(c + 1) - g.colX(c), g.rowY(r + 1) - g.rowY(r));
@@ -908,12 +1017,14 @@ QImage CalendarView::renderCentred(const QSize& pictureSize) const {
 void CalendarView::paintView(QPainter& p, const QSize& size) const {
     const Geometry g = geometry(size);
     p.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-    const std::vector<Item> all = buildItems(g);
+    std::map<QDate, int> hidden;
+    const std::vector<Item> all = buildItems(g, &hidden);
     if (g.layout == Layout::Year) {
         paintYearLayout(p, g);
         p.save();
         p.setClipRect(g.yearBody);
         paintItems(p, g, all);
+        paintYearMarks(p, g, hidden);
         p.restore();
     } else {
         paintNavigator(p, g);
@@ -1116,7 +1227,7 @@ void CalendarView::paintDayLayout(QPainter& p, const Geometry& g) const {
             if (HasWeekMark(slotStart, false)) {
                 DrawWeekMark(p, cell, day, true);
             }
-            if (!ReminderMarks(m_dues, MarkView::TimeSlots, slotStart).isEmpty()) {
+            if (!ReminderMarks(reminderDues(), MarkView::TimeSlots, slotStart).isEmpty()) {
                 DrawReminderMark(p, cell);
             }
         }
@@ -1214,9 +1325,6 @@ void CalendarView::paintYearLayout(QPainter& p, const Geometry& g) const {
             if (date.dayOfWeek() == 1) {
                 DrawWeekMark(p, cell, date, false);
             }
-            if (!ReminderMarks(m_dues, MarkView::Year, cellStart).isEmpty()) {
-                DrawReminderMark(p, cell);
-            }
         }
         p.setPen(QColor(200, 200, 200));
         for (int c = firstCol; c <= endCol; ++c) {
@@ -1225,6 +1333,31 @@ void CalendarView::paintYearLayout(QPainter& p, const Geometry& g) const {
         p.setPen(QColor(170, 170, 170));
         p.drawLine(g.yearBody.left(), bottom - 1, g.yearBody.right(), bottom - 1);
         p.restore();
+    }
+}
+
+// Over the bars: the reminder marks and the count of the events a row has
+// no room for.
+void CalendarView::paintYearMarks(QPainter& p, const Geometry& g,
+                                  const std::map<QDate, int>& hidden) const {
+    const QDate end = m_firstMonth.addMonths(g.months);
+    for (QDate d = m_firstMonth; d < end; d = d.addDays(1)) {
+        const QRect cell = yearCellRect(g, d);
+        if (!cell.intersects(g.yearBody)) {
+            continue;
+        }
+        if (!ReminderMarks(reminderDues(), MarkView::Year, QDateTime(d, QTime(0, 0))).isEmpty()) {
+            DrawReminderMark(p, cell);
+        }
+    }
+    p.setFont(SmallFont(7));
+    p.setPen(QColor(20, 20, 20));
+    for (const auto& [day, count] : hidden) {
+        const QRect cell = yearCellRect(g, day);
+        if (cell.intersects(g.yearBody)) {
+            p.drawText(QRect(cell.left() + 2, cell.top() + 14, cell.width() - 3, kMoreMarkHeight),
+                       Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("+%1").arg(count));
+        }
     }
 }
 
@@ -1252,8 +1385,11 @@ void CalendarView::paintItems(QPainter& p, const Geometry& g,
         p.drawRect(item.rect.adjusted(0, 0, -1, -1));
         p.setBrush(Qt::NoBrush);
         int x = item.rect.left() + 2;
+        if (item.rect.height() < kTextBarHeight) {
+            continue;  // a thin bar: its colour only
+        }
         const int picture = EventPictureIndex(e->TaskIndex);
-        if (picture >= 0 && item.rect.width() >= 12) {
+        if (picture >= 0 && item.rect.width() >= 12 && item.rect.height() >= 16) {
             const QPixmap pm = CalendarArtwork::picture(picture);
             const int py = item.rect.top() + (std::min(item.rect.height(), kBarHeight) - 16) / 2;
             p.drawPixmap(x, py, pm);
@@ -1445,12 +1581,15 @@ std::optional<std::pair<QDateTime, QDateTime>> CalendarView::dropTimes(Drag drag
             start = start.addDays(days);
             finish = finish.addDays(days);
         } else {
-            const qint64 secs = m_dragCell.secsTo(*cell);
+            // As far on the clock as the pointer went over the slots, the
+            // length kept.
+            const qint64 secs = ClockSecsTo(m_dragCell, *cell);
             if (secs == 0) {
                 return std::nullopt;
             }
-            start = start.addSecs(secs);
-            finish = finish.addSecs(secs);
+            const qint64 length = start.secsTo(finish);
+            start = AddOnClock(start, secs);
+            finish = start.addSecs(length);
         }
         return std::make_pair(start, finish);
     }
@@ -1464,7 +1603,7 @@ std::optional<std::pair<QDateTime, QDateTime>> CalendarView::dropTimes(Drag drag
         if (whole) {
             return std::nullopt;
         }
-        finish = std::max(cell->addSecs(1800), start.addSecs(1800));
+        finish = std::max(AddOnClock(*cell, 1800), AddOnClock(start, 1800));
     }
     if (finish == found->Finish) {
         return std::nullopt;
@@ -1527,10 +1666,12 @@ void CalendarView::moveCursor(int key, bool extend) {
         case Qt::Key_Up:
             c = m_layout == Layout::Year ? c.addMonths(-1)
                 : whole                  ? c.addDays(-7)
-                                         : c.addSecs(-1800);
+                                         : AddOnClock(c, -1800);
             break;
         case Qt::Key_Down:
-            c = m_layout == Layout::Year ? c.addMonths(1) : whole ? c.addDays(7) : c.addSecs(1800);
+            c = m_layout == Layout::Year ? c.addMonths(1)
+                : whole                  ? c.addDays(7)
+                                         : AddOnClock(c, 1800);
             break;
         default:
             return;

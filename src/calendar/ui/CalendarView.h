@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -36,6 +37,11 @@ class CalendarView : public QWidget {
 
     // Geometry.
     static constexpr int kBarHeight = 19;
+    // A year row with more all-day events on a day than full bars fit: the
+    // other lanes' thin bars (colour only; a bar lower than kTextBarHeight
+    // has no text); the events beyond are counted in a "+N" above them.
+    static constexpr int kThinBarHeight = 5;
+    static constexpr int kTextBarHeight = 11;
     static constexpr int kSlotHeight = 20;
     static constexpr int kSlotsPerDay = 48;
     static constexpr int kNavigatorWidth = 168;
@@ -113,7 +119,12 @@ class CalendarView : public QWidget {
     // --- drawing ---
     // The due moments of the reminders (their marks); repaints.
     void setReminderDues(const QList<QDateTime>& dues);
-    const QList<QDateTime>& reminderDues() const { return m_dues; }
+    // The same, asked from `source` when the view next needs them after
+    // reminderDuesChanged(): a change of the reminder list costs nothing while
+    // the calendar is not on screen.
+    void setReminderDueSource(std::function<QList<QDateTime>()> source);
+    void reminderDuesChanged();
+    const QList<QDateTime>& reminderDues() const;
     // Dragging and resizing an event: the veto returns false to refuse (the
     // pointer then shows the refusal until the button is let go). While an
     // allowed drag goes on, the event is shown where it would land.
@@ -143,6 +154,9 @@ class CalendarView : public QWidget {
         bool allDayArea = false;
     };
     std::vector<Item> items() const;
+    // Year layout: how many all-day events of `date` its row has no room for
+    // (the "+N" mark of the day cell).
+    int hiddenAllDayEvents(const QDate& date) const;
     std::optional<CalendarOccurrence> eventAt(const QPoint& pos) const;
     int firstVisibleSlot() const { return m_firstSlot; }
     void scrollToSlot(int slot);
@@ -180,13 +194,17 @@ class CalendarView : public QWidget {
   private:
     struct Geometry;
     Geometry geometry(const QSize& size) const;
-    std::vector<Item> buildItems(const Geometry& g) const;
+    // The items laid out in `g`; in the year layout `hidden` (if given) gets
+    // the days with events there was no room for and how many.
+    std::vector<Item> buildItems(const Geometry& g, std::map<QDate, int>* hidden = nullptr) const;
     const QList<CalendarOccurrence>& occurrencesIn(const QDate& first, const QDate& last) const;
     // As occurrencesIn, with the event being dragged at the place it would
     // land.
     const QList<CalendarOccurrence>& shownOccurrences(const QDate& first, const QDate& last) const;
     void paintDayLayout(QPainter& p, const Geometry& g) const;
     void paintYearLayout(QPainter& p, const Geometry& g) const;
+    void paintYearMarks(QPainter& p, const Geometry& g, const std::map<QDate, int>& hidden) const;
+    QRect yearCellRect(const Geometry& g, const QDate& date) const;
     void paintNavigator(QPainter& p, const Geometry& g) const;
     void paintItems(QPainter& p, const Geometry& g, const std::vector<Item>& items) const;
     std::optional<QDateTime> cellAt(const Geometry& g, const QPoint& pos, bool* wholeDay) const;
@@ -209,7 +227,9 @@ class CalendarView : public QWidget {
     QDateTime m_cursor;  // the moving end
     bool m_anchorWholeDay = true;
     std::optional<CalendarOccurrence> m_selectedEvent;
-    QList<QDateTime> m_dues;
+    mutable QList<QDateTime> m_dues;
+    std::function<QList<QDateTime>()> m_dueSource;
+    mutable bool m_duesStale = false;
     std::function<bool(const CalendarEvent&)> m_dragVeto;
     QScrollBar* m_scroll = nullptr;
     QScrollBar* m_hscroll = nullptr;

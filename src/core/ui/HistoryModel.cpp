@@ -15,7 +15,7 @@ QColor HistoryModel::typeColor(const QString& type) {
 }
 
 int HistoryModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(m_session.history().entries().size());
+    return parent.isValid() ? 0 : int(m_session.historyInMemory().entries().size());
 }
 
 int HistoryModel::columnCount(const QModelIndex& parent) const {
@@ -23,7 +23,7 @@ int HistoryModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant HistoryModel::data(const QModelIndex& index, int role) const {
-    const auto& entries = m_session.history().entries();
+    const auto& entries = m_session.historyInMemory().entries();
     if (!index.isValid() || index.row() >= entries.size()) {
         return {};
     }

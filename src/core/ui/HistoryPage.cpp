@@ -47,6 +47,17 @@ HistoryPage::HistoryPage(Session& session, QWidget* parent) : QWidget(parent), m
 
     connect(m_clear, &QPushButton::clicked, this, &HistoryPage::Button_Verlauf_LeerenClick);
     connect(&session, &Session::historyChanged, m_model, &HistoryModel::refresh);
+    // The page never shows a history that is still loading.
+    connect(&session, &Session::historyChanged, this, [this] {
+        if (isVisible()) {
+            m_session.completeHistoryLoad();
+        }
+    });
+}
+
+void HistoryPage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    m_session.completeHistoryLoad();
 }
 
 void HistoryPage::Button_Verlauf_LeerenClick() {

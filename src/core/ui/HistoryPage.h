@@ -23,6 +23,10 @@ class HistoryPage : public QWidget {
     // "Verlauf leeren": asks, then empties the history and saves it.
     void Button_Verlauf_LeerenClick();
 
+  protected:
+    // A history still loading is completed before the page shows.
+    void showEvent(QShowEvent* event) override;
+
   private:
     Session& m_session;
     HistoryModel* m_model = nullptr;

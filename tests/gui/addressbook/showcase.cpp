@@ -4,21 +4,13 @@
 //   address_showcase <ms until quit> page | editor | import | export
 #include <QApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTimer>
 
-#include "addressbook/AddressBook.h"
-#include "addressbook/ui/AddressPage.h"
-#include "addressbook/ui/AddressUi.h"
+#include "AddressFixture.h"
 #include "addressbook/ui/TFormAddresses.h"
 #include "addressbook/ui/TFormExport.h"
 #include "addressbook/ui/TFormImport.h"
-#include "core/Session.h"
 #include "core/ui/AppFont.h"
-#include "core/ui/TFormMain.h"
-#include "storage/Clock.h"
-#include "support/ScriptedPrompter.h"
-#include "support/StubPlatform.h"
 
 using namespace mw;
 
@@ -27,15 +19,9 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(AppFont());
     const int msecs = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 0;
     const QString mode = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("page");
-    QTemporaryDir dir;
-    FixedClock clock(QDateTime(QDate(2027, 3, 14), QTime(10, 0)));
-    ScriptedPrompter prompter;
-    Session session(clock, prompter);
-    session.Current_Output = dir.path() + QLatin1Char('/');
-    session.Current_User = QStringLiteral("Anna");
-    StubShellOpener shell;
-    TFormMain main(session);
-    AddressUi ui(session, main, &shell);
+    test::AddressFixture f(QStringLiteral("Anna"));
+    AddressUi& ui = *f.ui;
+    TFormMain& main = *f.main;
 
     const QList<QPair<QString, QStringList>> samples = {
         {"AB",
@@ -54,11 +40,7 @@ int main(int argc, char* argv[]) {
           "www.schaefer.example", "", "Tennis donnerstags"}},
     };
     for (const auto& s : samples) {
-        TAddressDataRec rec;
-        for (int i = 0; i < s.second.size(); ++i) {
-            rec.field(i) = s.second[i];
-        }
-        ui.book().finishEditor(-1, rec, s.first);
+        f.add(s.first, s.second);
     }
     ui.book().Load_Addresses(QStringLiteral("AB"));
 

@@ -5,18 +5,9 @@
 // window (then the program ends by itself).
 #include <QApplication>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTimer>
 
-#include "calendar/Calendar.h"
-#include "calendar/EventStore.h"
-#include "calendar/ui/CalendarPage.h"
-#include "calendar/ui/CalendarUi.h"
-#include "calendar/ui/CalendarView.h"
-#include "core/Session.h"
-#include "core/ui/TFormMain.h"
-#include "storage/Clock.h"
-#include "support/ScriptedPrompter.h"
+#include "CalendarFixture.h"
 
 using namespace mw;
 
@@ -27,18 +18,13 @@ int main(int argc, char* argv[]) {
     const int width = args.size() > 3 ? args[2].toInt() : 734;
     const int height = args.size() > 3 ? args[3].toInt() : 512;
     const QString picture = args.size() > 4 ? args[4] : QString();
-    const QDate today(2026, 3, 11);
 
-    QTemporaryDir dir;
-    FixedClock clock{QDateTime(today, QTime(10, 30))};
-    ScriptedPrompter prompter;
-    Session session(clock, prompter);
-    session.Exe_Path = session.Current_Output = dir.path() + QLatin1Char('/');
-    session.CreateCopies = false;
-    TFormMain main(session);
-    CalendarUi ui(session, main);
-    CalendarView& view = ui.page()->view();
-    EventStore& store = ui.calendar().storage();
+    test::CalendarFixture f;
+    const QDate today = f.clock.now().date();
+    CalendarUi& ui = *f.ui;
+    TFormMain& main = *f.main;
+    CalendarView& view = f.view();
+    EventStore& store = f.store();
     ui.page()->setHolidayState(2);  // Berlin
 
     auto add = [&store](CalendarEvent e) { return store.post(std::move(e)); };
@@ -89,6 +75,18 @@ int main(int argc, char* argv[]) {
     holiday.TaskIndex = 110;
     holiday.LabelColor = MakeRgb(217, 255, 217);
     add(holiday);
+
+    // More all-day events on one day than a short year row has bars for.
+    const char* const busy[] = {"Tag der Erde", "Elternabend", "Sperrmüll", "Lesung Bücherei"};
+    const LabelRgb busyColours[] = {MakeRgb(200, 230, 255), MakeRgb(255, 220, 230),
+                                    MakeRgb(230, 210, 255), MakeRgb(255, 240, 170)};
+    for (int i = 0; i < 4; ++i) {
+        CalendarEvent e = trip;
+        e.Caption = e.Message = QString::fromUtf8(busy[i]);
+        e.Start = e.Finish = QDateTime(QDate(2026, 4, 22), QTime(0, 0));
+        e.LabelColor = busyColours[i];
+        add(e);
+    }
 
     CalendarEvent dentist;
     dentist.Caption = QStringLiteral("Zahnärztin");

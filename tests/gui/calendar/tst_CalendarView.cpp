@@ -6,6 +6,7 @@
 
 #include "ViewInput.h"
 #include "calendar/EventStore.h"
+#include "calendar/ui/CalendarArtwork.h"
 #include "calendar/ui/CalendarView.h"
 #include "calendar/ui/EventTexts.h"
 
@@ -32,6 +33,21 @@ CalendarEvent Appointment(const QDateTime& s, const QDateTime& f, const QString&
     return e;
 }
 
+// The kinds of events the drag tests try: appointments (plain, or with a
+// symbol from 100 on) may be dragged, the others not.
+void DragKinds() {
+    QTest::addColumn<int>("taskIndex");
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("appointment") << 0 << true;
+    QTest::newRow("appointment with symbol") << 105 << true;
+    QTest::newRow("legal holiday") << 1 << false;
+    QTest::newRow("special day") << 2 << false;
+    QTest::newRow("birthday") << 3 << false;
+    QTest::newRow("kind 99") << 99 << false;
+}
+
+const QDate kDragDay(2026, 3, 10);
+
 }  // namespace
 
 class tst_CalendarView : public QObject {
@@ -39,6 +55,16 @@ class tst_CalendarView : public QObject {
 
     std::unique_ptr<EventStore> store;
     std::unique_ptr<CalendarView> view;
+
+    // A whole-day event of the kind on the drag day, with the veto the
+    // calendar page sets: only appointments may be dragged.
+    QString postUnderVeto(int taskIndex) {
+        view->setDragVeto(
+            [](const CalendarEvent& e) { return e.TaskIndex == 0 || e.TaskIndex >= 100; });
+        CalendarEvent e = Appointment(At(kDragDay), At(kDragDay), "x", true);
+        e.TaskIndex = taskIndex;
+        return store->post(e);
+    }
 
   private slots:
     void init() {
@@ -280,24 +306,12 @@ class tst_CalendarView : public QObject {
         QVERIFY(view->dayCellRect(d).contains(items[0].rect.center()));
     }
 
-    void dragMovesAppointmentsAndTheVetoRefuses_data() {
-        QTest::addColumn<int>("taskIndex");
-        QTest::addColumn<bool>("moves");
-        QTest::newRow("appointment") << 0 << true;
-        QTest::newRow("appointment with symbol") << 105 << true;
-        QTest::newRow("legal holiday") << 1 << false;
-        QTest::newRow("special day") << 2 << false;
-        QTest::newRow("birthday") << 3 << false;
-    }
+    void dragMovesAppointmentsAndTheVetoRefuses_data() { DragKinds(); }
     void dragMovesAppointmentsAndTheVetoRefuses() {
         QFETCH(int, taskIndex);
-        QFETCH(bool, moves);
-        view->setDragVeto(
-            [](const CalendarEvent& e) { return e.TaskIndex == 0 || e.TaskIndex >= 100; });
-        const QDate d(2026, 3, 10);
-        CalendarEvent e = Appointment(At(d), At(d), "x", true);
-        e.TaskIndex = taskIndex;
-        const QString uid = store->post(e);
+        QFETCH(bool, allowed);
+        const QDate d = kDragDay;
+        const QString uid = postUnderVeto(taskIndex);
         view->restoreViewMode(0, kToday);
         QSignalSpy dragged(view.get(), &CalendarView::eventDragged);
         const auto items = view->items();
@@ -306,31 +320,19 @@ class tst_CalendarView : public QObject {
         const QPoint to =
             from + QPoint(view->dayCellRect(d.addDays(2)).left() - view->dayCellRect(d).left(), 0);
         Drag(view.get(), from, to);
-        QCOMPARE(dragged.count(), moves ? 1 : 0);
-        QCOMPARE(store->find(uid)->Start.date(), moves ? d.addDays(2) : d);
+        QCOMPARE(dragged.count(), allowed ? 1 : 0);
+        QCOMPARE(store->find(uid)->Start.date(), allowed ? d.addDays(2) : d);
     }
 
     // While the button is held the event shows where it lands and the
     // pointer tells move/resize; a refused kind shows the refusal instead and
     // stays put. Letting go restores the pointer.
-    void dragShowsWhereTheEventLands_data() {
-        QTest::addColumn<int>("taskIndex");
-        QTest::addColumn<bool>("allowed");
-        QTest::newRow("appointment") << 0 << true;
-        QTest::newRow("legal holiday") << 1 << false;
-        QTest::newRow("special day") << 2 << false;
-        QTest::newRow("birthday") << 3 << false;
-        QTest::newRow("kind 99") << 99 << false;
-    }
+    void dragShowsWhereTheEventLands_data() { DragKinds(); }
     void dragShowsWhereTheEventLands() {
         QFETCH(int, taskIndex);
         QFETCH(bool, allowed);
-        view->setDragVeto(
-            [](const CalendarEvent& e) { return e.TaskIndex == 0 || e.TaskIndex >= 100; });
-        const QDate d(2026, 3, 10);
-        CalendarEvent e = Appointment(At(d), At(d), "x", true);
-        e.TaskIndex = taskIndex;
-        const QString uid = store->post(e);
+        const QDate d = kDragDay;
+        const QString uid = postUnderVeto(taskIndex);
         view->restoreViewMode(2, kToday);
         const QRect before = view->items().at(0).rect;
         const QPoint from = before.center();
@@ -404,6 +406,103 @@ class tst_CalendarView : public QObject {
         QCOMPARE(items.size(), std::size_t(1));
         QCOMPARE(items[0].rect.top(), ten.top() + 1);
         QCOMPARE(items[0].rect.bottom(), view->slotRect(At(d, 10, 30)).bottom());
+    }
+
+    // The keys count the slots by the clock as the rows show them: on 25
+    // October 02:00 to 03:00 comes once, on 29 March it is passed over; the
+    // selection ends at the foot of its row.
+    void keysFollowTheClockOnTheDaysTheClocksChange_data() {
+        QTest::addColumn<QDateTime>("from");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("starts");  // after each press, then the last end
+        const QDate back(2026, 10, 25);
+        const QDate forward(2026, 3, 29);
+        QTest::newRow("put back, down") << At(back, 1, 30) << int(Qt::Key_Down)
+                                        << QStringList{"02:00", "02:30", "03:00", "03:30", "04:00"};
+        QTest::newRow("put back, up") << At(back, 3, 30) << int(Qt::Key_Up)
+                                      << QStringList{"03:00", "02:30", "02:00", "01:30", "02:00"};
+        QTest::newRow("put forward, down") << At(forward, 1, 0) << int(Qt::Key_Down)
+                                           << QStringList{"01:30", "03:00", "03:30", "04:00"};
+        QTest::newRow("put forward, up") << At(forward, 4, 0) << int(Qt::Key_Up)
+                                         << QStringList{"03:30", "03:00", "01:30", "03:00"};
+    }
+    void keysFollowTheClockOnTheDaysTheClocksChange() {
+        QFETCH(QDateTime, from);
+        QFETCH(int, key);
+        QFETCH(QStringList, starts);
+        view->restoreViewMode(1, from.date());
+        view->setSelection(from, from.addSecs(1800));
+        const QString end = starts.takeLast();
+        for (const QString& start : std::as_const(starts)) {
+            QTest::keyClick(view.get(), Qt::Key(key));
+            QCOMPARE(view->selectionStart().date(), from.date());
+            QCOMPARE(view->selectionStart().time().toString("HH:mm"), start);
+        }
+        QCOMPARE(view->selectionFinish().time().toString("HH:mm"), end);
+        // The whole way back by the other key.
+        const int other = key == Qt::Key_Down ? Qt::Key_Up : Qt::Key_Down;
+        for (qsizetype i = 0; i < starts.size(); ++i) {
+            QTest::keyClick(view.get(), Qt::Key(other));
+        }
+        QCOMPARE(view->selectionStart(), from);
+    }
+
+    // An event dragged over the time slots goes as far on the clock as the
+    // pointer went over the rows, though the clock skips or repeats an hour
+    // on the way; its length stays.
+    void dragFollowsTheClockOnTheDaysTheClocksChange_data() {
+        QTest::addColumn<QDateTime>("start");
+        QTest::addColumn<QDateTime>("finish");
+        QTest::addColumn<QDateTime>("press");
+        QTest::addColumn<QDateTime>("drop");
+        QTest::addColumn<QDateTime>("landed");
+        const QDate forward(2026, 3, 29);
+        const QDate back(2026, 10, 25);
+        QTest::newRow("put forward, same day")
+            << At(forward, 0) << At(forward, 6) << At(forward, 1, 30) << At(forward, 3)
+            << At(forward, 1, 30);
+        QTest::newRow("put forward, from the day before")
+            << At(forward.addDays(-1), 20) << At(forward.addDays(-1), 23, 30)
+            << At(forward.addDays(-1), 23) << At(forward, 4) << At(forward, 1);
+        QTest::newRow("put back, same day")
+            << At(back, 0) << At(back, 5) << At(back, 1, 30) << At(back, 3) << At(back, 1, 30);
+        QTest::newRow("put back, from the day before")
+            << At(back.addDays(-1), 20) << At(back.addDays(-1), 23, 30) << At(back.addDays(-1), 23)
+            << At(back, 4) << At(back, 1);
+    }
+    void dragFollowsTheClockOnTheDaysTheClocksChange() {
+        QFETCH(QDateTime, start);
+        QFETCH(QDateTime, finish);
+        QFETCH(QDateTime, press);
+        QFETCH(QDateTime, drop);
+        QFETCH(QDateTime, landed);
+        view->resize(1000, 1200);  // all 48 slots in sight
+        const QString uid = store->post(Appointment(start, finish, "Nachtschicht"));
+        view->restoreViewMode(2, drop.date());
+        view->scrollToSlot(0);
+        QVERIFY(view->firstDay() <= press.date());
+        const QPoint from = view->slotRect(press).center();
+        const QPoint to = view->slotRect(drop).center();
+        QCOMPARE(view->cellAt(to), std::optional<QDateTime>(drop));
+        QCOMPARE(view->eventAt(from)->uid, uid);
+        Drag(view.get(), from, to);
+        const CalendarEvent* moved = store->find(uid);
+        QCOMPARE(moved->Start, landed);
+        QCOMPARE(moved->Start.secsTo(moved->Finish), start.secsTo(finish));
+    }
+
+    // A click on a row the clock skips (29 March, 02:00 and 02:30) selects
+    // from the time the clock goes on with.
+    void aSkippedSlotSelectsFromTheTimeTheClockGoesOnWith() {
+        const QDate d(2026, 3, 29);
+        view->restoreViewMode(1, d);
+        view->scrollToSlot(0);
+        const QPoint p =
+            view->slotRect(At(d, 3)).center() - QPoint(0, CalendarView::kSlotHeight);  // 02:30
+        SendMouse(view.get(), QEvent::MouseButtonPress, p);
+        SendMouse(view.get(), QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+        QCOMPARE(view->selectionStart(), At(d, 3));
+        QCOMPARE(view->selectionFinish(), At(d, 3, 30));
     }
 
     void resizeShowsTheNewEnd() {
@@ -502,6 +601,86 @@ class tst_CalendarView : public QObject {
         QVERIFY(!view->cellAt(QPoint(10, cell.center().y())));
     }
 
+    // A year row only one bar high: a second all-day event of the day gets
+    // a thin bar under a lower first one (the first keeps its text), more
+    // get thin bars, and those that do not fit even so are counted in the
+    // day's "+N". An event of another day in the row keeps its full bar.
+    void shortYearRowsShowEveryAllDayEvent_data() {
+        QTest::addColumn<int>("events");
+        QTest::addColumn<int>("bars");
+        QTest::addColumn<int>("hidden");
+        QTest::newRow("one") << 1 << 1 << 0;
+        QTest::newRow("two") << 2 << 2 << 0;
+        QTest::newRow("three") << 3 << 3 << 0;
+        QTest::newRow("four") << 4 << 2 << 2;
+        QTest::newRow("six") << 6 << 2 << 4;
+    }
+    void shortYearRowsShowEveryAllDayEvent() {
+        QFETCH(int, events);
+        QFETCH(int, bars);
+        QFETCH(int, hidden);
+        view->resize(800, 450);
+        const QDate d(2026, 3, 12);
+        const QDate alone = d.addDays(5);
+        store->post(Appointment(At(alone), At(alone), "allein", true));
+        for (int i = 0; i < events; ++i) {
+            store->post(Appointment(At(d), At(d), QString::number(i), true));
+        }
+        view->restoreViewMode(0, kToday);
+        const QRect cell = view->dayCellRect(d);
+        // A short row: room for one full bar under the day number.
+        QVERIFY(cell.height() - 15 < 2 * (CalendarView::kBarHeight + 1));
+        std::vector<QRect> rects;
+        for (const auto& item : view->items()) {
+            if (item.occurrence.Start.date() == alone) {
+                QCOMPARE(item.rect.height(), CalendarView::kBarHeight);
+            } else {
+                rects.push_back(item.rect);
+            }
+        }
+        QCOMPARE(int(rects.size()), bars);
+        for (std::size_t i = 0; i < rects.size(); ++i) {
+            QVERIFY(rects[i].height() >= CalendarView::kThinBarHeight);
+            QVERIFY(cell.contains(rects[i]));
+            QVERIFY(rects[i].top() >= cell.top() + 14);  // under the day number
+            for (std::size_t j = 0; j < i; ++j) {
+                QVERIFY(!rects[i].intersects(rects[j]));
+            }
+        }
+        if (events == 2) {
+            QVERIFY(rects[0].height() >= CalendarView::kTextBarHeight);
+        }
+        QCOMPARE(view->hiddenAllDayEvents(d), hidden);
+        QCOMPARE(view->hiddenAllDayEvents(alone), 0);
+    }
+
+    // The reminder mark of a day is painted over the bars of the day.
+    void reminderMarkStaysAboveTheBars() {
+        view->resize(800, 450);
+        const QDate d(2026, 3, 12);
+        CalendarEvent trip = Appointment(At(d.addDays(-2)), At(d.addDays(1)), "Messe", true);
+        trip.LabelColor = MakeRgb(255, 180, 90);
+        store->post(trip);
+        store->post(Appointment(At(d), At(d), "Geburtstag", true));
+        view->restoreViewMode(0, kToday);
+        view->setReminderDues({At(d, 14)});
+        const QImage shown = view->renderImage(view->size());
+        const QImage mark = CalendarArtwork::reminderMark().toImage();
+        const QRect cell = view->dayCellRect(d);
+        const QPoint at(cell.right() + 1 - 11, cell.bottom() + 1 - 17);
+        int opaque = 0;
+        for (int y = 0; y < mark.height(); ++y) {
+            for (int x = 0; x < mark.width(); ++x) {
+                const QRgb m = mark.pixel(x, y);
+                if (qAlpha(m) == 255) {
+                    ++opaque;
+                    QCOMPARE(QColor(shown.pixel(at + QPoint(x, y))), QColor(m));
+                }
+            }
+        }
+        QVERIFY(opaque > 10);
+    }
+
     void resizeChangesTheFinish() {
         const QDate d(2026, 3, 10);
         const QString uid = store->post(Appointment(At(d, 9), At(d, 10), "A"));
@@ -570,6 +749,36 @@ class tst_CalendarView : public QObject {
         view->setReminderDues({});
         QTRY_VERIFY(counter.paints > 0);
         view->hide();
+    }
+
+    // The due moments from a source are worked out when the view needs them,
+    // once per change, and the marks show them.
+    void reminderDueSourceAskedWhenNeeded() {
+        view->restoreViewMode(0, kToday);
+        const QDate d(2026, 3, 17);
+        const QRect r = view->dayCellRect(d);
+        const QColor before(view->renderImage(view->size()).pixel(r.right() - 5, r.bottom() - 8));
+        int asked = 0;
+        QList<QDateTime> dues{At(d, 12)};
+        view->setReminderDueSource([&] {
+            ++asked;
+            return dues;
+        });
+        view->reminderDuesChanged();
+        view->reminderDuesChanged();
+        QCOMPARE(asked, 0);  // hidden: nothing worked out
+        const QColor marked(view->renderImage(view->size()).pixel(r.right() - 5, r.bottom() - 8));
+        QVERIFY(marked != before);
+        QCOMPARE(asked, 1);
+        QCOMPARE(view->reminderDues(), dues);
+        QCOMPARE(asked, 1);
+        dues.clear();
+        view->reminderDuesChanged();
+        QVERIFY(view->reminderDues().isEmpty());
+        QCOMPARE(asked, 2);
+        QCOMPARE(QColor(view->renderImage(view->size()).pixel(r.right() - 5, r.bottom() - 8)),
+                 before);
+        view->setReminderDueSource(nullptr);
     }
 
     void birthdayTexts() {

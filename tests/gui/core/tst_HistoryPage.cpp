@@ -125,6 +125,43 @@ class TestHistoryPage : public QObject {
         RecordReader r(file(), ReaderKind::Detecting);
         QCOMPARE(r.intField(false), qint64(rowsAfter));
     }
+
+    // The history read in the background after the first window: the page
+    // never shows it half loaded, whether it is opened while the load is
+    // pending or already on screen when the load begins.
+    void openedWhileLoading_data() {
+        QTest::addColumn<bool>("onScreenBefore");
+        QTest::newRow("opened while loading") << false;
+        QTest::newRow("on screen when the load begins") << true;
+    }
+    void openedWhileLoading() {
+        QFETCH(bool, onScreenBefore);
+        History written;
+        for (int i = 0; i < 500; ++i) {
+            written.add(QStringLiteral("05.01.2027 08:00:00"), QStringLiteral("Notiz"),
+                        QStringLiteral("Eintrag %1").arg(i), QStringLiteral("erstellt"));
+        }
+        written.Save_Verlauf(file(), false);
+        m_session->setHistoryInBackground(true);
+        m_session->waitForFirstWindow();
+        if (onScreenBefore) {
+            m_page->show();
+            QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+        }
+        m_session->Load_Data();
+        if (!onScreenBefore) {
+            QVERIFY(m_session->historyLoadPending());
+            m_page->show();
+        }
+        QVERIFY(!m_session->historyLoadPending());
+        const QAbstractItemModel* model = m_page->list()->model();
+        QCOMPARE(model->rowCount(), 500);
+        QCOMPARE(model->index(0, 2).data().toString(), QStringLiteral("Eintrag 499"));
+        QCOMPARE(model->index(499, 2).data().toString(), QStringLiteral("Eintrag 0"));
+        m_session->firstWindowShown();
+        QTest::qWait(20);
+        QCOMPARE(model->rowCount(), 500);
+    }
 };
 
 QTEST_MAIN(TestHistoryPage)

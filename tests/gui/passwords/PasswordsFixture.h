@@ -3,43 +3,24 @@
 // The password safe inside a main window: a signed-in user with an empty data
 // folder, a fixed clock, scripted message boxes and a recording shell.
 
-#include <QDateTime>
-#include <QTemporaryDir>
+#include <QLineEdit>
 #include <memory>
 
-#include "core/Session.h"
-#include "core/ui/TFormMain.h"
 #include "passwords/Passwoerter.h"
 #include "passwords/ui/PasswordsPage.h"
 #include "passwords/ui/PasswordsUi.h"
-#include "storage/Clock.h"
-#include "support/ScriptedPrompter.h"
+#include "support/ModulePageFixture.h"
 #include "support/StubPlatform.h"
 
 namespace mw::test {
 
-struct PasswordsFixture {
-    QTemporaryDir dir;
-    FixedClock clock{QDateTime(QDate(2027, 3, 14), QTime(10, 30))};
-    ScriptedPrompter prompter;
+struct PasswordsFixture : ModulePageFixture {
     StubShellOpener shell;
-    std::unique_ptr<Session> session;
-    std::unique_ptr<TFormMain> main;
     std::unique_ptr<PasswordsUi> ui;
 
-    PasswordsFixture() {
-        session = std::make_unique<Session>(clock, prompter);
-        session->Exe_Path = dir.path() + QLatin1Char('/');
-        session->Current_Output = dir.path() + QLatin1Char('/');
-        session->Current_User = QStringLiteral("Anna");
-        session->CreateCopies = false;
-        main = std::make_unique<TFormMain>(*session);
+    PasswordsFixture()
+        : ModulePageFixture(QDateTime(QDate(2027, 3, 14), QTime(10, 30)), QStringLiteral("Anna")) {
         ui = std::make_unique<PasswordsUi>(*session, *main, &shell);
-    }
-    ~PasswordsFixture() {
-        ui.reset();
-        main.reset();
-        session.reset();
     }
 
     Passwoerter& safe() { return ui->safe(); }

@@ -2,20 +2,12 @@
 // built on demand).
 //   passwords_showcase <ms until quit> login | list | editor | generator
 #include <QApplication>
-#include <QTemporaryDir>
 #include <QTimer>
 
-#include "core/Session.h"
+#include "PasswordsFixture.h"
 #include "core/ui/AppFont.h"
-#include "core/ui/TFormMain.h"
-#include "passwords/Passwoerter.h"
-#include "passwords/ui/PasswordsPage.h"
-#include "passwords/ui/PasswordsUi.h"
 #include "passwords/ui/TFormGenerator.h"
 #include "passwords/ui/TFormPasswords.h"
-#include "storage/Clock.h"
-#include "support/ScriptedPrompter.h"
-#include "support/StubPlatform.h"
 
 using namespace mw;
 
@@ -24,16 +16,10 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(AppFont());
     const int msecs = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 0;
     const QString mode = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("list");
-    QTemporaryDir dir;
-    FixedClock clock(QDateTime(QDate(2027, 3, 14), QTime(10, 0)));
-    ScriptedPrompter prompter;
-    Session session(clock, prompter);
-    session.Current_Output = dir.path() + QLatin1Char('/');
-    session.Current_User = QStringLiteral("Anna");
-    session.settings().ColumnWidth_PW4 = 100;  // passwords shown
-    StubShellOpener shell;
-    TFormMain main(session);
-    PasswordsUi ui(session, main, &shell);
+    test::PasswordsFixture f;
+    f.session->settings().ColumnWidth_PW4 = 100;  // passwords shown
+    PasswordsUi& ui = *f.ui;
+    TFormMain& main = *f.main;
 
     if (mode != QLatin1String("login")) {
         ui.safe().login(QStringLiteral("Schaufenster"));

@@ -5,20 +5,12 @@
 //   todo_showcase 0 print <file.pdf>
 #include <QApplication>
 #include <QPrinter>
-#include <QTemporaryDir>
 #include <QTimer>
 
-#include "core/Session.h"
+#include "TodoFixture.h"
 #include "core/ui/AppFont.h"
-#include "core/ui/TFormMain.h"
-#include "storage/Clock.h"
-#include "support/DesktopNotifierStub.h"
-#include "support/ScriptedPrompter.h"
-#include "todo/Deadline.h"
-#include "todo/Todo.h"
 #include "todo/ui/TFormTodo.h"
 #include "todo/ui/TodoPage.h"
-#include "todo/ui/TodoUi.h"
 
 using namespace mw;
 
@@ -27,15 +19,9 @@ int main(int argc, char* argv[]) {
     QApplication::setFont(AppFont());
     const int msecs = argc > 1 ? QString::fromLatin1(argv[1]).toInt() : 0;
     const QString mode = argc > 2 ? QString::fromLatin1(argv[2]) : QStringLiteral("page");
-    QTemporaryDir dir;
-    FixedClock clock(QDateTime(QDate(2027, 3, 14), QTime(10, 0)));
-    ScriptedPrompter prompter;
-    Session session(clock, prompter);
-    session.Current_Output = dir.path() + QLatin1Char('/');
-    session.Current_User = QStringLiteral("Anna");
-    DesktopNotifierStub notifier;
-    TFormMain main(session);
-    TodoUi ui(session, main, &notifier);
+    test::TodoFixture f(QStringLiteral("Anna"));
+    TodoUi& ui = *f.ui;
+    TFormMain& main = *f.main;
 
     struct Sample {
         const char* title;
@@ -68,7 +54,7 @@ int main(int argc, char* argv[]) {
         t.priority = QString::fromUtf8(s.priority);
         t.deadline = s.days == 1000    ? kNoDeadline
                      : s.days == -1000 ? QStringLiteral("irgendwann")
-                                       : DeadlineToText(clock.now().date().addDays(s.days));
+                                       : DeadlineToText(f.clock.now().date().addDays(s.days));
         t.progress = s.progress;
         t.done = s.progress == 100;
         ui.todo().append(t);
