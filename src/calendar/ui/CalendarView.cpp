@@ -392,9 +392,7 @@ void CalendarView::goToDate(const QDate& date) {
 }
 
 void CalendarView::setReminderDues(const QList<QDateTime>& dues) {
-    m_dues = dues;
-    m_duesStale = false;
-    update();
+    setReminderDueSource([dues] { return dues; });
 }
 
 void CalendarView::setReminderDueSource(std::function<QList<QDateTime>()> source) {
